@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <memory>
+
+#include "core/preferences_store.h"
+#include "core/theme.h"
+
+// The user's settings: reading font size, theme, sanad in search results and
+// the ordered bookmark set. Every change updates memory, emits changed(), then
+// writes the preferences store (when there is one).
+class AppSettings : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr double kMinFontSize = 16;
+  static constexpr double kMaxFontSize = 34;
+  static constexpr double kDefaultFontSize = 22;
+
+  explicit AppSettings(std::shared_ptr<PreferencesStore> prefs = nullptr,
+                       double fontSize = kDefaultFontSize,
+                       AppThemeMode themeMode = AppThemeMode::warmPaper,
+                       bool showSanadInResults = false,
+                       const QList<qint64>& bookmarkedIds = {},
+                       QObject* parent = nullptr);
+
+  // Reads the four keys from the store. Throws PreferencesError when a stored
+  // value has the wrong type (the message names the key).
+  static std::unique_ptr<AppSettings> load(std::shared_ptr<PreferencesStore> prefs);
+
+  double fontSize() const { return fontSize_; }
+  AppThemeMode themeMode() const { return themeMode_; }
+  bool showSanadInResults() const { return showSanadInResults_; }
+  const QList<qint64>& bookmarkedHadithIds() const { return bookmarks_; }
+  bool isBookmarked(qint64 id) const { return bookmarkSet_.contains(id); }
+
+  void setFontSize(double size);
+  void increaseFont();
+  void decreaseFont();
+  void setThemeMode(AppThemeMode mode);
+  void cycleThemeMode();
+  void setShowSanadInResults(bool value);
+  void toggleBookmark(qint64 id);
+
+ signals:
+  void changed();
+
+ private:
+  std::shared_ptr<PreferencesStore> prefs_;
+  double fontSize_;
+  AppThemeMode themeMode_;
+  bool showSanadInResults_;
+  QList<qint64> bookmarks_;
+  QSet<qint64> bookmarkSet_;
+};

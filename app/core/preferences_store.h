@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// The per-user preferences: one JSON object in "preferences.json" whose values
+// keep their JSON type (real, integer, boolean, array of strings, string).
+// Every write replaces the file atomically (temporary file, flush, rename).
+
+// The file could not be read or is not a JSON object, or a stored value has
+// another type than the one asked for. what() names the file or the key.
+class PreferencesError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PreferencesStore {
+ public:
+  // Loads <directory>/preferences.json; a missing file is an empty store.
+  // Throws PreferencesError when the file exists but is unreadable or not a JSON object.
+  static std::shared_ptr<PreferencesStore> open(const QString& directory);
+
+  // Absent when the key is not stored (or is JSON null). A value of another
+  // JSON type throws PreferencesError naming the key. getDouble accepts any number.
+  std::optional<double> getDouble(const QString& key) const;
+  std::optional<qint64> getInt(const QString& key) const;
+  std::optional<bool> getBool(const QString& key) const;
+  std::optional<QStringList> getStringList(const QString& key) const;
+  std::optional<QString> getString(const QString& key) const;
+
+  // Change the value in memory, then rewrite the file. Returns false when the
+  // file could not be written; the value in memory stands either way.
+  bool setDouble(const QString& key, double value);
+  bool setInt(const QString& key, qint64 value);
+  bool setBool(const QString& key, bool value);
+  bool setStringList(const QString& key, const QStringList& value);
+  bool setString(const QString& key, const QString& value);
+  bool remove(const QString& key);
+
+  QString filePath() const;
+  ~PreferencesStore();
+
+ private:
+  struct Impl;
+  explicit PreferencesStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "core/app_paths.h"
+#include "core/preferences_store.h"
+#include "data/catalog.h"
+
+// Loads the book guide once: the cached copy under
+// "orvane_books_catalog_cache_v1" when it is a valid catalog, else the
+// packaged "catalog/orvane_books_catalog.json" (whose failures propagate).
+class CatalogRepository {
+ public:
+  static constexpr const char* kCacheKey = "orvane_books_catalog_cache_v1";
+
+  static std::unique_ptr<CatalogRepository> load(const PreferencesStore& prefs, const AppPaths& paths);
+  explicit CatalogRepository(CatalogData data) : data_(std::move(data)) {}
+  const CatalogData& data() const { return data_; }
+
+ private:
+  CatalogData data_;
+};

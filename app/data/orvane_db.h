@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/app_paths.h"
+#include "data/models.h"
+
+class SqliteConnection;
+
+// The app's one read-only database handle with the narrator summary cache.
+// Query errors propagate as SqliteError (the library's message) or
+// RowTypeError (names the column and what it held); see data/sqlite_db.h.
+class OrvaneDatabase {
+ public:
+  static constexpr qint64 kHadithPageSize = 60;
+  static constexpr qint64 kWholeCopyBytes = 1048576;
+
+  // Makes sure a whole working copy "orvane_v2.sqlite" exists in
+  // paths.appDataDir (copying assets/db/orvane.sqlite when needed), then opens it.
+  static std::unique_ptr<OrvaneDatabase> openFromAssets(
+      const AppPaths& paths, const std::function<void(const QString&)>& onProgress);
+  static std::unique_ptr<OrvaneDatabase> openAtPath(const QString& path);
+
+  ~OrvaneDatabase();
+  void dispose();  // closes the connection; the object must not be used afterwards
+
+  // Collections, books, hadiths.
+  QList<CollectionInfo> getCollections();
+  QList<BookInfo> getBooks(qint64 collectionId);
+  QList<HadithRecord> getHadithsByBook(qint64 bookId, qint64 offset);
+  std::optional<HadithRecord> getHadithById(qint64 id);
+  QList<HadithRecord> getHadithsByIds(const QList<qint64>& ids);
+  std::optional<HadithRecord> getHadithByCollectionAndNumber(qint64 collectionId, const QString& number);
+
+  // Full-text hadith search: at most 60, best first.
+  QList<HadithRecord> searchHadiths(const QString& query, std::optional<qint64> collectionId);
+
+  // Narrators.
+  QList<NarratorRecord> searchNarrators(const QString& query, const std::optional<QString>& tier);
+  std::optional<NarratorRecord> getNarratorById(qint64 id);
+  QList<NarratorRelation> getNarratorTeachers(qint64 narratorId);
+  QList<NarratorRelation> getNarratorStudents(qint64 narratorId);
+  QList<HadithRecord> getNarratorHadiths(qint64 narratorId, std::optional<qint64> collectionId);
+  const NarratorSummary* narratorSummary(qint64 id) const;  // null when unknown
+
+  // Isnad trees: absent when the hadith has no tree row.
+  std::optional<IsnadTree> getIsnadTree(qint64 hadithId);
+
+  // Glossaries.
+  QList<DictionaryInfo> getDictionaries();
+  QList<DictionaryLetterCount> getDictionaryLetters(std::optional<qint64> dictionaryId);
+  QList<DictionaryEntry> getDictionaryEntriesByLetter(const QString& letter, std::optional<qint64> dictionaryId, qint64 offset);
+  QList<DictionaryEntry> searchDictionary(const QString& query, std::optional<qint64> dictionaryId);
+
+  // Counts every statement run, so tests and benchmarks can tell whether a call touched the database.
+  qint64 statementCount() const;
+
+ private:
+  explicit OrvaneDatabase(std::unique_ptr<SqliteConnection> connection);
+  std::unique_ptr<SqliteConnection> connection_;
+  QHash<qint64, NarratorSummary> summaries_;
+};

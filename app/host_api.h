@@ -1,0 +1,16 @@
+#pragma once
+
+// The contract between the host program and libapp.so. The host resolves
+// kVelmoraEntryName with QLibrary and calls it once; the entry returns the
+// root view to embed (or null on failure).
+
+class QWidget;
+
+struct VelmoraHostServices {
+  int version = 1;
+  const char* programDir = nullptr;  // folder of the host program (UTF-8)
+};
+
+using VelmoraEntryFn = QWidget* (*)(int argc, const char* const* argv, const VelmoraHostServices* services);
+
+inline constexpr const char* kVelmoraEntryName = "velmora_app_main";

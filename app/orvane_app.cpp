@@ -1,0 +1,3 @@
+#include "orvane_app.h"
+
+OrvaneApp::OrvaneApp(QWidget* parent) : QWidget(parent) {}

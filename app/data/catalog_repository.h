@@ -2,10 +2,18 @@
 
 #include <QString>
 #include <memory>
+#include <stdexcept>
 
 #include "core/app_paths.h"
 #include "core/preferences_store.h"
 #include "data/catalog.h"
+
+// The packaged catalog is missing, unreadable or not a valid catalog; what()
+// names the file.
+class CatalogLoadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Loads the book guide once: the cached copy under
 // "orvane_books_catalog_cache_v1" when it is a valid catalog, else the

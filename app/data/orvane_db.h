@@ -9,8 +9,7 @@
 
 #include "core/app_paths.h"
 #include "data/models.h"
-
-class SqliteConnection;
+#include "data/sqlite_db.h"
 
 // The app's one read-only database handle with the narrator summary cache.
 // Query errors propagate as SqliteError (the library's message) or
@@ -62,6 +61,15 @@ class OrvaneDatabase {
 
  private:
   explicit OrvaneDatabase(std::unique_ptr<SqliteConnection> connection);
+
+  HadithRecord _mapHadithRow(const SqlRow& row) const;
+  NarratorRecord _mapNarratorRow(const SqlRow& row) const;
+  DictionaryEntry _mapDictionaryEntryRow(const SqlRow& row) const;
+  QList<SqlRow> _executeHadithFts(const QString& matchQuery, std::optional<qint64> collectionId);
+  QList<SqlRow> _executeNarratorFts(const QString& matchQuery, const std::optional<QString>& tier);
+  QList<SqlRow> _executeDictionaryFts(const QString& matchQuery, std::optional<qint64> dictionaryId);
+  void loadNarratorSummaries();
+
   std::unique_ptr<SqliteConnection> connection_;
   QHash<qint64, NarratorSummary> summaries_;
 };

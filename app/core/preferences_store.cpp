@@ -1,0 +1,186 @@
+#include "core/preferences_store.h"
+
+#include "core/bounded_json.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+#include <string>
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const QString kFileName = QStringLiteral("preferences.json");
+
+std::string describe(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+// Only the type is named: dumping a value could be huge, or deeply nested.
+std::string typeWithArticle(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a real number";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return std::string("a ") + value.type_name();
+  }
+}
+
+[[noreturn]] void throwWrongType(const QString& key, const Json& value, const char* expected) {
+  throw PreferencesError("preference \"" + key.toStdString() + "\" holds " + typeWithArticle(value) +
+                         ", expected " + expected);
+}
+
+Json readFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
+                           file.errorString().toStdString());
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
+                           file.errorString().toStdString());
+  }
+  Json root;
+  try {
+    root = parseBoundedJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  } catch (const Json::exception& e) {
+    throw PreferencesError("the preferences file " + describe(path) + " is not valid JSON (" + e.what() +
+                           "); it was left as it is");
+  }
+  if (!root.is_object()) {
+    throw PreferencesError("the preferences file " + describe(path) + " holds " + typeWithArticle(root) +
+                           " instead of a JSON object; it was left as it is");
+  }
+  return root;
+}
+
+}  // namespace
+
+struct PreferencesStore::Impl {
+  QString directory;
+  QString path;
+  Json values = Json::object();
+
+  const Json* find(const QString& key) const {
+    const auto it = values.find(key.toStdString());
+    if (it == values.end() || it->is_null()) return nullptr;
+    return &*it;
+  }
+
+  bool write() const {
+    try {
+      if (!QDir().mkpath(directory)) return false;
+      const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+      // QSaveFile writes a temporary file beside the target, syncs it to disk
+      // and renames it over the target, so a crash never leaves half a file.
+      QSaveFile file(path);
+      if (!file.open(QIODevice::WriteOnly)) return false;
+      file.write(text.data(), static_cast<qint64>(text.size()));
+      return file.commit();  // discards the temporary file after a failed write
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  bool set(const QString& key, Json value) {
+    values[key.toStdString()] = std::move(value);
+    return write();
+  }
+};
+
+PreferencesStore::PreferencesStore(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+PreferencesStore::~PreferencesStore() = default;
+
+std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& directory) {
+  auto impl = std::make_unique<Impl>();
+  impl->directory = directory;
+  impl->path = QDir(directory).filePath(kFileName);
+  if (!QDir().mkpath(directory)) {
+    throw PreferencesError("cannot create the preferences directory " + describe(directory));
+  }
+  if (QFileInfo::exists(impl->path)) impl->values = readFile(impl->path);
+  return std::shared_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+}
+
+QString PreferencesStore::filePath() const { return d->path; }
+
+std::optional<double> PreferencesStore::getDouble(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_number()) throwWrongType(key, *value, "a number");
+  return value->get<double>();
+}
+
+std::optional<qint64> PreferencesStore::getInt(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (value->is_number_unsigned()) {
+    if (value->get<quint64>() > static_cast<quint64>(std::numeric_limits<qint64>::max())) {
+      throw PreferencesError("preference \"" + key.toStdString() + "\" holds an integer out of range");
+    }
+    return static_cast<qint64>(value->get<quint64>());
+  }
+  if (!value->is_number_integer()) throwWrongType(key, *value, "an integer");
+  return value->get<qint64>();
+}
+
+std::optional<bool> PreferencesStore::getBool(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_boolean()) throwWrongType(key, *value, "a boolean");
+  return value->get<bool>();
+}
+
+std::optional<QStringList> PreferencesStore::getStringList(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_array()) throwWrongType(key, *value, "a list of strings");
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(value->size()));
+  for (const Json& element : *value) {
+    if (!element.is_string()) {
+      throw PreferencesError("preference \"" + key.toStdString() + "\" holds a list with " +
+                             typeWithArticle(element) + ", expected a list of strings");
+    }
+    list.append(QString::fromStdString(element.get_ref<const std::string&>()));
+  }
+  return list;
+}
+
+std::optional<QString> PreferencesStore::getString(const QString& key) const {
+  const Json* value = d->find(key);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) throwWrongType(key, *value, "a string");
+  return QString::fromStdString(value->get_ref<const std::string&>());
+}
+
+bool PreferencesStore::setDouble(const QString& key, double value) { return d->set(key, Json(value)); }
+
+bool PreferencesStore::setInt(const QString& key, qint64 value) { return d->set(key, Json(value)); }
+
+bool PreferencesStore::setBool(const QString& key, bool value) { return d->set(key, Json(value)); }
+
+bool PreferencesStore::setStringList(const QString& key, const QStringList& value) {
+  Json list = Json::array();
+  for (const QString& text : value) list.push_back(text.toStdString());
+  return d->set(key, std::move(list));
+}
+
+bool PreferencesStore::setString(const QString& key, const QString& value) {
+  return d->set(key, Json(value.toStdString()));
+}
+
+bool PreferencesStore::remove(const QString& key) {
+  d->values.erase(key.toStdString());
+  return d->write();
+}

@@ -1,0 +1,210 @@
+#include "data/sqlite_db.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// Finalises the statement on every way out of a query.
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+SqlValue readColumn(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return SqlValue::integer(sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+      return SqlValue::real(sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return SqlValue::text(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+      return SqlValue::blob(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
+    }
+    default:
+      return SqlValue();
+  }
+}
+
+}  // namespace
+
+SqlValue SqlValue::integer(qint64 value) {
+  SqlValue v;
+  v.type_ = Type::Integer;
+  v.data_ = value;
+  return v;
+}
+
+SqlValue SqlValue::real(double value) {
+  SqlValue v;
+  v.type_ = Type::Real;
+  v.data_ = value;
+  return v;
+}
+
+SqlValue SqlValue::text(QString value) {
+  SqlValue v;
+  v.type_ = Type::Text;
+  v.data_ = std::move(value);
+  return v;
+}
+
+SqlValue SqlValue::blob(QByteArray value) {
+  SqlValue v;
+  v.type_ = Type::Blob;
+  v.data_ = std::move(value);
+  return v;
+}
+
+const char* SqlValue::typeName(Type type) {
+  switch (type) {
+    case Type::Null: return "NULL";
+    case Type::Integer: return "INTEGER";
+    case Type::Real: return "REAL";
+    case Type::Text: return "TEXT";
+    case Type::Blob: return "BLOB";
+  }
+  return "?";
+}
+
+SqlRow::SqlRow(std::shared_ptr<const QStringList> names, std::vector<SqlValue> values)
+    : names_(std::move(names)), values_(std::move(values)) {}
+
+const SqlValue* SqlRow::find(const QString& column) const {
+  const qsizetype index = names_->indexOf(column);
+  return index < 0 ? nullptr : &values_[size_t(index)];
+}
+
+bool SqlRow::has(const QString& column) const { return names_->contains(column); }
+
+bool RowReader::has(const char* column) const { return row_.has(QLatin1String(column)); }
+
+const SqlValue& RowReader::lookup(const char* column) const {
+  const SqlValue* value = row_.find(QLatin1String(column));
+  if (!value) {
+    throw RowTypeError(std::string(table_) + "." + column + ": missing column");
+  }
+  return *value;
+}
+
+void RowReader::fail(const char* column, const char* expected, const SqlValue& got) const {
+  throw RowTypeError(std::string(table_) + "." + column + ": expected " + expected + ", got " +
+                     SqlValue::typeName(got.type()));
+}
+
+qint64 RowReader::requireInt(const char* column) const {
+  const SqlValue& value = lookup(column);
+  if (value.type() != SqlValue::Type::Integer) fail(column, "INTEGER", value);
+  return value.asInteger();
+}
+
+std::optional<qint64> RowReader::optionalInt(const char* column) const {
+  const SqlValue& value = lookup(column);
+  if (value.type() == SqlValue::Type::Null) return std::nullopt;
+  if (value.type() != SqlValue::Type::Integer) fail(column, "INTEGER or NULL", value);
+  return value.asInteger();
+}
+
+QString RowReader::requireText(const char* column) const {
+  const SqlValue& value = lookup(column);
+  if (value.type() != SqlValue::Type::Text) fail(column, "TEXT", value);
+  return value.asText();
+}
+
+std::optional<QString> RowReader::optionalText(const char* column) const {
+  const SqlValue& value = lookup(column);
+  if (value.type() == SqlValue::Type::Null) return std::nullopt;
+  if (value.type() != SqlValue::Type::Text) fail(column, "TEXT or NULL", value);
+  return value.asText();
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode) {
+  const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
+                                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  sqlite3* handle = nullptr;
+  const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_close(handle);
+    throw SqliteError("cannot open " + path.toStdString() + ": " + message);
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  return std::unique_ptr<SqliteConnection>(new SqliteConnection(handle));
+}
+
+SqliteConnection::~SqliteConnection() { close(); }
+
+void SqliteConnection::close() {
+  if (handle_) {
+    sqlite3_close_v2(handle_);
+    handle_ = nullptr;
+  }
+}
+
+void SqliteConnection::raise(const char* what) const {
+  if (!handle_) throw SqliteError(std::string(what) + ": the connection is closed");
+  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(handle_));
+}
+
+QList<SqlRow> SqliteConnection::query(const QString& sql, const QList<SqlParam>& params) {
+  if (!handle_) raise("prepare");
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(handle_, utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK) {
+    raise("prepare");
+  }
+  StatementHandle statement(raw);
+  ++statementCount_;
+
+  for (int i = 0; i < params.size(); ++i) {
+    const int position = i + 1;
+    const auto& value = params[i].value();
+    int rc = SQLITE_OK;
+    if (const auto* integer = std::get_if<qint64>(&value)) {
+      rc = sqlite3_bind_int64(raw, position, *integer);
+    } else if (const auto* real = std::get_if<double>(&value)) {
+      rc = sqlite3_bind_double(raw, position, *real);
+    } else if (const auto* text = std::get_if<QString>(&value)) {
+      const QByteArray bytes = text->toUtf8();
+      rc = sqlite3_bind_text64(raw, position, bytes.constData(), sqlite3_uint64(bytes.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else if (const auto* blob = std::get_if<QByteArray>(&value)) {
+      rc = sqlite3_bind_blob64(raw, position, blob->constData(), sqlite3_uint64(blob->size()),
+                               SQLITE_TRANSIENT);
+    } else {
+      rc = sqlite3_bind_null(raw, position);
+    }
+    if (rc != SQLITE_OK) raise("bind");
+  }
+
+  const int columnCount = sqlite3_column_count(raw);
+  auto names = std::make_shared<QStringList>();
+  for (int c = 0; c < columnCount; ++c) names->append(QString::fromUtf8(sqlite3_column_name(raw, c)));
+  std::shared_ptr<const QStringList> sharedNames = std::move(names);
+
+  QList<SqlRow> rows;
+  for (;;) {
+    const int rc = sqlite3_step(raw);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) raise("step");
+    std::vector<SqlValue> values;
+    values.reserve(size_t(columnCount));
+    for (int c = 0; c < columnCount; ++c) values.push_back(readColumn(raw, c));
+    rows.append(SqlRow(sharedNames, std::move(values)));
+  }
+  return rows;
+}
+
+void SqliteConnection::executeScript(const QString& sql) {
+  if (!handle_) raise("exec");
+  char* error = nullptr;
+  if (sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : sqlite3_errmsg(handle_);
+    sqlite3_free(error);
+    throw SqliteError("exec: " + message);
+  }
+  ++statementCount_;
+}

@@ -1,0 +1,158 @@
+#include "ui/screens/hadith_card_list.h"
+
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/widgets/centered_column.h"
+#include "ui/widgets/hadith_card.h"
+
+namespace {
+constexpr int kIdleBatch = 3;
+constexpr int kMargin = 16;
+constexpr int kGap = 12;
+}  // namespace
+
+HadithCardList::HadithCardList(CardFactory factory, QWidget* parent)
+    : QScrollArea(parent), factory_(std::move(factory)) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setAutoFillBackground(false);
+  viewport()->setAutoFillBackground(false);
+  column_ = new CenteredColumn();
+  column_->setAutoFillBackground(false);
+  column_->column()->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column_->column()->setSpacing(kGap);
+  column_->column()->addStretch(1);  // cards keep their height when the list is short
+  setWidget(column_);
+
+  idle_ = new QTimer(this);
+  idle_->setInterval(0);
+  connect(idle_, &QTimer::timeout, this, &HadithCardList::buildWhileIdle);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HadithCardList::buildVisible);
+}
+
+void HadithCardList::setHadiths(const QList<HadithRecord>& hadiths) {
+  clearCards();
+  hadiths_ = hadiths;
+  verticalScrollBar()->setValue(0);
+  buildVisible();
+}
+
+void HadithCardList::updateHadiths(const QList<HadithRecord>& hadiths) {
+  // Walk the current cards: each new hadith must be found, in order, among them.
+  QList<HadithCard*> kept;
+  int next = 0;
+  for (const HadithRecord& record : hadiths) {
+    while (next < hadiths_.size() && hadiths_[next].id != record.id) ++next;
+    if (next == hadiths_.size()) return setHadiths(hadiths);
+    if (next < cards_.size()) kept.append(cards_[next]);
+    ++next;
+  }
+  for (HadithCard* card : cards_) {
+    if (kept.contains(card)) continue;
+    card->hide();
+    card->deleteLater();  // its own click may be what removed it
+  }
+  cards_ = kept;
+  hadiths_ = hadiths;
+  builtHeight_ = 0;
+  for (HadithCard* card : cards_) builtHeight_ += card->heightForWidth(columnWidth()) + kGap;
+  buildVisible();
+}
+
+void HadithCardList::appendHadiths(const QList<HadithRecord>& hadiths) {
+  hadiths_.append(hadiths);
+  buildVisible();
+}
+
+void HadithCardList::setFooter(QWidget* footer) {
+  if (footer_ == footer) return;
+  if (footer_) {
+    footer_->hide();
+    footer_->deleteLater();
+  }
+  footer_ = footer;
+  if (footer_) moveFooterLast();
+}
+
+HadithCard* HadithCardList::cardAt(int index) {
+  const int before = builtCount();
+  while (cards_.size() <= index && cards_.size() < hadiths_.size()) buildNext();
+  finishBatch(before);
+  return cards_.value(index);
+}
+
+void HadithCardList::buildAll() {
+  const int before = builtCount();
+  while (cards_.size() < hadiths_.size()) buildNext();
+  finishBatch(before);
+  idle_->stop();
+}
+
+void HadithCardList::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  buildVisible();
+}
+
+void HadithCardList::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  buildVisible();
+}
+
+void HadithCardList::clearCards() {
+  idle_->stop();
+  for (HadithCard* card : cards_) {
+    card->hide();
+    card->deleteLater();
+  }
+  cards_.clear();
+  builtHeight_ = 0;
+}
+
+int HadithCardList::columnWidth() const {
+  const int available = viewport()->width() > 0 ? viewport()->width() : CenteredColumn::kReadingWidth;
+  return qMin(available, CenteredColumn::kReadingWidth) - 2 * kMargin;
+}
+
+void HadithCardList::buildNext() {
+  const int index = int(cards_.size());
+  HadithCard* card = factory_(hadiths_[index]);
+  // The stretch (and the footer, if any) stay after the cards.
+  column_->column()->insertWidget(index, card);
+  cards_.append(card);
+  builtHeight_ += card->heightForWidth(columnWidth()) + kGap;
+}
+
+void HadithCardList::buildVisible() {
+  const int wanted = verticalScrollBar()->value() + 2 * qMax(viewport()->height(), 200);
+  const int before = builtCount();
+  while (cards_.size() < hadiths_.size() && builtHeight_ < wanted) buildNext();
+  finishBatch(before);
+  if (cards_.size() < hadiths_.size()) {
+    if (!idle_->isActive()) idle_->start();
+  } else {
+    idle_->stop();
+  }
+}
+
+void HadithCardList::buildWhileIdle() {
+  const int before = builtCount();
+  for (int i = 0; i < kIdleBatch && cards_.size() < hadiths_.size(); ++i) buildNext();
+  finishBatch(before);
+  if (cards_.size() == hadiths_.size()) idle_->stop();
+}
+
+void HadithCardList::finishBatch(int builtBefore) {
+  if (footer_ && builtCount() > builtBefore) moveFooterLast();
+}
+
+void HadithCardList::moveFooterLast() {
+  // Re-adding moves it after the cards in the layout and in the Tab order.
+  column_->column()->removeWidget(footer_);
+  footer_->setParent(nullptr);
+  footer_->setParent(column_->content());
+  column_->column()->insertWidget(column_->column()->count() - 1, footer_);
+  footer_->show();
+}

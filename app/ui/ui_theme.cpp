@@ -1,0 +1,144 @@
+#include "ui/ui_theme.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace {
+
+QPalette paletteFor(const UiTheme::Colors& c) {
+  QPalette p;
+  const QColor disabledText = UiTheme::withAlpha(c.text, 0.38);
+  p.setColor(QPalette::Window, c.background);
+  p.setColor(QPalette::WindowText, c.text);
+  p.setColor(QPalette::Base, c.surface);
+  p.setColor(QPalette::AlternateBase, c.raisedSurface);
+  p.setColor(QPalette::Text, c.text);
+  p.setColor(QPalette::Button, c.surface);
+  p.setColor(QPalette::ButtonText, c.text);
+  p.setColor(QPalette::BrightText, c.error);
+  p.setColor(QPalette::Highlight, c.primary);
+  p.setColor(QPalette::HighlightedText, c.onPrimary);
+  p.setColor(QPalette::ToolTipBase, c.text);
+  p.setColor(QPalette::ToolTipText, c.background);
+  p.setColor(QPalette::PlaceholderText, c.mutedText);
+  p.setColor(QPalette::Link, c.primary);
+  p.setColor(QPalette::LinkVisited, c.primary);
+  p.setColor(QPalette::Light, c.surface.lighter(110));
+  p.setColor(QPalette::Midlight, c.raisedSurface);
+  p.setColor(QPalette::Mid, c.lines);
+  p.setColor(QPalette::Dark, c.lines.darker(130));
+  p.setColor(QPalette::Shadow, QColor(0, 0, 0, 60));
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    p.setColor(QPalette::Disabled, role, disabledText);
+  }
+  return p;
+}
+
+// Only what the palette cannot say: tooltip shape and thin scroll bars.
+QString styleSheetFor(const UiTheme::Colors& c, const QString& family) {
+  return QStringLiteral(
+             "QToolTip { color: %1; background-color: %2; border: none; border-radius: 4px;"
+             " padding: 4px 8px; font-family: \"%3\"; font-size: 13px; }"
+             "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+             "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }"
+             "QScrollBar::handle { background: %4; border-radius: 3px; min-height: 32px; min-width: 32px; }"
+             "QScrollBar::handle:hover { background: %5; }"
+             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+      .arg(c.background.name(), c.text.name(), family, c.lines.name(),
+           UiTheme::withAlpha(c.text, 0.45).name(QColor::HexArgb));
+}
+
+UiTheme::Colors colorsFor(const AppTheme& t) {
+  UiTheme::Colors c;
+  c.text = UiTheme::argb(t.text);
+  c.lines = UiTheme::argb(t.lines);
+  c.primary = UiTheme::argb(t.primary);
+  c.background = UiTheme::argb(t.background);
+  c.accent = UiTheme::argb(t.accent);
+  c.surface = UiTheme::argb(t.surface);
+  c.raisedSurface = UiTheme::argb(t.raisedSurface);
+  c.onPrimary = UiTheme::argb(t.onPrimary);
+  c.onAccent = UiTheme::argb(t.onAccent);
+  c.error = UiTheme::argb(t.error);
+  c.onError = UiTheme::argb(t.onError);
+  c.mutedText = UiTheme::withAlpha(c.text, 0.70);
+  c.primaryTint = UiTheme::withAlpha(c.primary, 0.12);
+  c.hoverOverlay = UiTheme::withAlpha(c.text, 0.05);
+  c.pressOverlay = UiTheme::withAlpha(c.text, 0.10);
+  c.dark = t.dark;
+  return c;
+}
+
+bool sameTheme(const AppTheme& a, const AppTheme& b) {
+  return a.mode == b.mode && a.dark == b.dark && a.text == b.text && a.lines == b.lines &&
+         a.primary == b.primary && a.background == b.background && a.accent == b.accent &&
+         a.surface == b.surface && a.raisedSurface == b.raisedSurface && a.fontFamily == b.fontFamily;
+}
+
+// The palette before any theme is applied, from the built-in warm paper values,
+// so widgets built before start-up finishes still paint sensibly.
+AppTheme fallbackTheme() {
+  AppTheme t;
+  t.text = 0xFF1F1A14;
+  t.lines = 0xFFDFD5C5;
+  t.primary = 0xFF1B5E4A;
+  t.background = 0xFFFAF6EE;
+  t.accent = 0xFFB68D40;
+  t.surface = 0xFFFFFDF8;
+  t.raisedSurface = 0xFFF3ECE0;
+  t.onPrimary = 0xFFFFFFFF;
+  t.onAccent = 0xFFFFFFFF;
+  t.error = 0xFFB91C1C;
+  t.onError = 0xFFFFFFFF;
+  return t;
+}
+
+}  // namespace
+
+UiTheme::UiTheme() : theme_(fallbackTheme()), colors_(colorsFor(theme_)) {}
+
+UiTheme& UiTheme::instance() {
+  static UiTheme* theme = new UiTheme();  // lives as long as the process
+  return *theme;
+}
+
+void UiTheme::apply(const AppTheme& theme) {
+  UiTheme& self = instance();
+  if (self.applied_ && sameTheme(self.theme_, theme)) return;
+  self.applied_ = true;
+  self.theme_ = theme;
+  self.colors_ = colorsFor(theme);
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+      app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+    QFont base = font(16);
+    QApplication::setFont(base);
+    QApplication::setPalette(paletteFor(self.colors_));
+    app->setStyleSheet(styleSheetFor(self.colors_, theme.fontFamily));
+  }
+  emit self.changed();
+}
+
+const AppTheme& UiTheme::current() { return instance().theme_; }
+
+const UiTheme::Colors& UiTheme::colors() { return instance().colors_; }
+
+QFont UiTheme::font(qreal pixelSize, bool bold) {
+  QFont f(current().fontFamily);
+  f.setPixelSize(qMax(1, qRound(pixelSize)));
+  f.setBold(bold);
+  return f;
+}
+
+void UiTheme::onChanged(QObject* receiver, std::function<void()> onChange) {
+  QObject::connect(&instance(), &UiTheme::changed, receiver, std::move(onChange));
+}
+
+QColor UiTheme::withAlpha(const QColor& color, qreal opacity) {
+  QColor c = color;
+  c.setAlphaF(float(color.alphaF() * opacity));
+  return c;
+}

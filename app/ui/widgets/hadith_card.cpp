@@ -1,0 +1,209 @@
+#include "ui/widgets/hadith_card.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "core/app_settings.h"
+#include "ui/ui_theme.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/icon_button.h"
+#include "ui/widgets/info_pill.h"
+#include "ui/widgets/reading_text.h"
+#include "ui/widgets/snack_bar.h"
+
+namespace {
+
+constexpr double kMatnLineHeight = 1.9;
+constexpr double kSanadLineHeight = 1.75;
+constexpr int kBookTitleSize = 14;
+constexpr int kCopyMessageMs = 2000;
+
+// A rounded box on the raised surface colour that holds the sanad.
+class TintedBox : public QWidget {
+ public:
+  explicit TintedBox(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 10, 10);
+    p.fillPath(path, UiTheme::colors().raisedSurface);
+  }
+};
+
+int clampedSize(double size, int low, int high) { return qBound(low, qRound(size), high); }
+
+}  // namespace
+
+QString hadithCopyText(const HadithRecord& hadith) {
+  return QStringLiteral("«") + hadith.matn_ar + QStringLiteral("»\n[") + hadith.formattedReference() +
+         QStringLiteral("]");
+}
+
+QColor collectionAccentColor(const QString& slug) {
+  if (slug == QLatin1String("bukhari")) return QColor(0x1B, 0x5E, 0x4A);
+  if (slug == QLatin1String("muslim")) return QColor(0x1D, 0x4E, 0x89);
+  return QColor(0x8C, 0x5A, 0x1B);
+}
+
+int cardSanadPixelSize(double fontSize) { return clampedSize(fontSize - 3, 14, 28); }
+
+int detailSanadPixelSize(double fontSize) { return clampedSize(fontSize - 2, 15, 30); }
+
+QList<QTextLayout::FormatRange> highlightFormats(const QList<HighlightRun>& runs, const QTextCharFormat& highlight) {
+  QList<QTextLayout::FormatRange> formats;
+  int offset = 0;
+  for (const HighlightRun& run : runs) {
+    if (run.highlighted) formats.append({offset, int(run.text.size()), highlight});
+    offset += int(run.text.size());
+  }
+  return formats;
+}
+
+bool HadithCard::offersIsnadTree(const HadithRecord& hadith) {
+  return hadith.collection_id != 3 || hadith.linked_sahih_hadith_id.has_value();
+}
+
+HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const QString& highlightQuery,
+                       std::optional<bool> showSanad, QWidget* parent)
+    : Card(parent), hadith_(hadith), settings_(settings), highlightQuery_(highlightQuery), showSanad_(showSanad) {
+  setClickable(true);
+  setAccessibleName(hadith.collection_title_ar + QStringLiteral(" • ") + hadith.hadith_number);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 12, 16, 14);
+  column->setSpacing(8);
+
+  auto* header = new QHBoxLayout();
+  header->setSpacing(2);
+  reference_ = new InfoPill(hadith.collection_title_ar + QStringLiteral(" • ") + hadith.hadith_number, this);
+  reference_->setBold(true);
+  header->addWidget(reference_, 0, Qt::AlignVCenter);
+  header->addStretch(1);
+  actions_ = new QHBoxLayout();
+  actions_->setSpacing(0);
+  header->addLayout(actions_);
+  column->addLayout(header);
+
+  copy_ = addAction(new IconButton(IconGlyph::copy, QStringLiteral("نسخ الحديث مع التخريج")));
+  copy_->setGlyphSize(20);
+  connect(copy_, &QAbstractButton::clicked, this, &HadithCard::copyHadith);
+  bookmark_ = addAction(new IconButton(IconGlyph::bookmarkOutline));
+  bookmark_->setGlyphSize(21);
+  connect(bookmark_, &QAbstractButton::clicked, this, [this] { settings_.toggleBookmark(hadith_.id); });
+
+  bookTitle_ = new QLabel(hadith.book_title_ar, this);
+  bookTitle_->setTextFormat(Qt::PlainText);
+  bookTitle_->setWordWrap(true);
+  column->addWidget(bookTitle_);
+
+  sanadBox_ = new TintedBox(this);
+  auto* sanadLayout = new QVBoxLayout(sanadBox_);
+  sanadLayout->setContentsMargins(12, 8, 12, 8);
+  sanad_ = new ReadingText(sanadBox_);
+  sanad_->setSelectable(true);
+  sanadLayout->addWidget(sanad_);
+  column->addWidget(sanadBox_);
+
+  matn_ = new ReadingText(this);
+  column->addWidget(matn_);
+
+  buildBadges();
+  if (badges_) column->addWidget(badges_);
+
+  connect(&settings_, &AppSettings::changed, this, &HadithCard::applySettings);
+  UiTheme::onChanged(this, [this] { applyTheme(); });
+  applyTheme();
+  applySettings();
+}
+
+IconButton* HadithCard::addAction(IconButton* button) {
+  button->setParent(this);
+  actions_->addWidget(button);
+  return button;
+}
+
+void HadithCard::buildBadges() {
+  if (!hadith_.primary_companion_name_ar && !hadith_.source_citation_ar) return;
+  badges_ = new QWidget(this);
+  auto* flow = new FlowLayout(badges_, 8, 6);
+  if (hadith_.primary_companion_name_ar) {
+    auto* companion = new InfoPill(*hadith_.primary_companion_name_ar, badges_);
+    companion->setGlyph(IconGlyph::person);
+    flow->addWidget(companion);
+  }
+  if (hadith_.source_citation_ar) {
+    auto* citation = new InfoPill(*hadith_.source_citation_ar, badges_);
+    citation->setGlyph(IconGlyph::verified);
+    flow->addWidget(citation);
+  }
+}
+
+void HadithCard::setHighlightQuery(const QString& query) {
+  if (query == highlightQuery_) return;
+  highlightQuery_ = query;
+  applyMatn();
+}
+
+void HadithCard::setShowSanad(std::optional<bool> showSanad) {
+  showSanad_ = showSanad;
+  applySettings();
+}
+
+bool HadithCard::isSanadShown() const {
+  return showSanad_.value_or(settings_.showSanadInResults()) && !hadith_.sanad_ar.isEmpty();
+}
+
+void HadithCard::copyHadith() {
+  QGuiApplication::clipboard()->setText(hadithCopyText(hadith_));
+  SnackBar::showMessage(this, QStringLiteral("تم نسخ الحديث مع مصدره"), kCopyMessageMs);
+}
+
+void HadithCard::applySettings() {
+  if (settings_.fontSize() != appliedFontSize_) {
+    appliedFontSize_ = settings_.fontSize();
+    const auto& c = UiTheme::colors();
+    sanad_->setContent(hadith_.sanad_ar, UiTheme::font(cardSanadPixelSize(appliedFontSize_)), kSanadLineHeight,
+                       c.mutedText);
+    applyMatn();
+  }
+  sanadBox_->setVisible(isSanadShown());
+  applyBookmark();
+}
+
+void HadithCard::applyMatn() {
+  const auto& c = UiTheme::colors();
+  QTextCharFormat highlight;
+  highlight.setFontWeight(QFont::Bold);
+  highlight.setBackground(UiTheme::withAlpha(c.accent, 0.28));
+  matn_->setContent(hadith_.matn_ar, UiTheme::font(settings_.fontSize()), kMatnLineHeight, c.text,
+                    highlightFormats(buildHighlightedSpans(hadith_.matn_ar, highlightQuery_), highlight));
+}
+
+void HadithCard::applyBookmark() {
+  const bool saved = settings_.isBookmarked(hadith_.id);
+  bookmark_->setGlyph(saved ? IconGlyph::bookmark : IconGlyph::bookmarkOutline);
+  bookmark_->setIconColor(saved ? UiTheme::colors().accent : QColor());
+  const QString tip = saved ? QStringLiteral("إزالة من المحفوظات") : QStringLiteral("حفظ");
+  bookmark_->setToolTip(tip);
+  bookmark_->setAccessibleName(tip);
+}
+
+void HadithCard::applyTheme() {
+  const auto& c = UiTheme::colors();
+  const QColor accent = c.dark ? c.primary : collectionAccentColor(hadith_.collection_slug);
+  reference_->setColors(UiTheme::withAlpha(accent, 0.10), accent, UiTheme::withAlpha(accent, 0.55));
+  bookTitle_->setFont(UiTheme::font(kBookTitleSize));
+  QPalette pal = bookTitle_->palette();
+  pal.setColor(QPalette::WindowText, c.mutedText);
+  bookTitle_->setPalette(pal);
+  sanad_->setColor(c.mutedText);
+  if (appliedFontSize_ >= 0) applyMatn();
+  applyBookmark();
+}

@@ -1,0 +1,79 @@
+#include "ui/widgets/info_pill.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include "ui/ui_theme.h"
+
+namespace {
+constexpr qreal kTextSize = 13.5;
+constexpr int kGlyphSize = 15;
+constexpr int kPadH = 10;
+constexpr int kPadV = 4;
+constexpr int kGap = 5;
+}  // namespace
+
+InfoPill::InfoPill(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  UiTheme::onChanged(this, [this] { updateGeometry(); update(); });
+}
+
+void InfoPill::setText(const QString& text) {
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+void InfoPill::setGlyph(IconGlyph glyph) {
+  glyph_ = glyph;
+  hasGlyph_ = true;
+  updateGeometry();
+  update();
+}
+
+void InfoPill::setColors(const QColor& fill, const QColor& foreground, const QColor& border) {
+  fill_ = fill;
+  foreground_ = foreground;
+  border_ = border;
+  update();
+}
+
+void InfoPill::setBold(bool bold) {
+  bold_ = bold;
+  updateGeometry();
+  update();
+}
+
+QSize InfoPill::sizeHint() const {
+  const QFontMetrics fm(UiTheme::font(kTextSize, bold_));
+  const int width = kPadH * 2 + fm.horizontalAdvance(text_) + (hasGlyph_ ? kGlyphSize + kGap : 0);
+  return {width, qMax(fm.height(), kGlyphSize) + kPadV * 2};
+}
+
+void InfoPill::paintEvent(QPaintEvent*) {
+  const auto& c = UiTheme::colors();
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const qreal radius = r.height() / 2;
+  QPainterPath path;
+  path.addRoundedRect(r, radius, radius);
+  p.fillPath(path, fill_.isValid() ? fill_ : c.primaryTint);
+  if (border_.isValid()) {
+    p.setPen(QPen(border_, 1));
+    p.drawPath(path);
+  }
+  QRect content = rect().adjusted(kPadH, 0, -kPadH, 0);
+  const QColor fg = foreground_.isValid() ? foreground_ : c.text;
+  if (hasGlyph_) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int x = rtl ? content.right() - kGlyphSize + 1 : content.left();
+    p.setFont(Icons::font(kGlyphSize));
+    p.setPen(foreground_.isValid() ? foreground_ : c.primary);
+    p.drawText(QRect(x, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), Qt::AlignCenter, Icons::text(glyph_));
+    content = rtl ? content.adjusted(0, 0, -(kGlyphSize + kGap), 0) : content.adjusted(kGlyphSize + kGap, 0, 0, 0);
+  }
+  p.setFont(UiTheme::font(kTextSize, bold_));
+  p.setPen(fg);
+  p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text_);
+}

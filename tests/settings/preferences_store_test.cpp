@@ -1,0 +1,139 @@
+#include "core/preferences_store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+
+namespace {
+
+QByteArray readBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+class PreferencesStoreTest : public ::testing::Test {
+ protected:
+  QString prefsPath() const { return dir.filePath("preferences.json"); }
+  QTemporaryDir dir;
+};
+
+TEST_F(PreferencesStoreTest, MissingDirectoryAndFileGiveAnEmptyStore) {
+  const QString nested = dir.filePath("a/b");
+  auto store = PreferencesStore::open(nested);
+  EXPECT_TRUE(QDir(nested).exists());
+  EXPECT_EQ(store->getDouble("orvane_font_size"), std::nullopt);
+  EXPECT_EQ(store->getStringList("orvane_bookmarks"), std::nullopt);
+  EXPECT_FALSE(QFile::exists(store->filePath()));
+}
+
+TEST_F(PreferencesStoreTest, ValuesKeepTheirJsonTypeAcrossReopen) {
+  writeBytes(prefsPath(), R"({"orvane_books_catalog_cache_v1": "{\"books\": []}", "other": {"kept": [1, 2]}})");
+  {
+    auto store = PreferencesStore::open(dir.path());
+    EXPECT_TRUE(store->setDouble("orvane_font_size", 22));
+    EXPECT_TRUE(store->setInt("orvane_theme_mode", 2));
+    EXPECT_TRUE(store->setBool("orvane_show_sanad", true));
+    EXPECT_TRUE(store->setStringList("orvane_bookmarks", {"12", "5"}));
+    EXPECT_TRUE(store->setString("title", QStringLiteral("صحيح")));
+  }
+  const QByteArray text = readBytes(prefsPath());
+  EXPECT_TRUE(text.contains(R"("orvane_font_size": 22.0)")) << text.toStdString();
+  EXPECT_TRUE(text.contains(R"("orvane_theme_mode": 2)")) << text.toStdString();
+  // Only the file itself remains: the temporary file was renamed over it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"preferences.json"});
+
+  auto reopened = PreferencesStore::open(dir.path());
+  EXPECT_EQ(reopened->getDouble("orvane_font_size"), 22.0);
+  EXPECT_EQ(reopened->getInt("orvane_theme_mode"), 2);
+  EXPECT_EQ(reopened->getDouble("orvane_theme_mode"), 2.0);  // any number reads as a real
+  EXPECT_EQ(reopened->getBool("orvane_show_sanad"), true);
+  EXPECT_EQ(reopened->getStringList("orvane_bookmarks"), (QStringList{"12", "5"}));
+  EXPECT_EQ(reopened->getString("title"), QStringLiteral("صحيح"));
+  // Keys this store never wrote survive every rewrite.
+  EXPECT_EQ(reopened->getString("orvane_books_catalog_cache_v1"), QStringLiteral(R"({"books": []})"));
+  EXPECT_TRUE(text.contains(R"("kept")"));
+
+  EXPECT_TRUE(reopened->remove("orvane_show_sanad"));
+  EXPECT_EQ(PreferencesStore::open(dir.path())->getBool("orvane_show_sanad"), std::nullopt);
+}
+
+TEST_F(PreferencesStoreTest, DamagedFileFailsToOpenAndIsLeftUntouched) {
+  const struct {
+    const char* name;
+    QByteArray content;
+  } cases[] = {
+      {"not json", "{\"orvane_bookmarks\": [\"12\""},
+      {"empty file", ""},
+      {"array root", "[1, 2]"},
+      {"string root", "\"text\""},
+      {"invalid utf-8", "{\"k\": \"\xff\xfe\"}"},
+      {"nested too deep", QByteArray("{\"k\": ") + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(prefsPath(), c.content);
+    try {
+      PreferencesStore::open(dir.path());
+      ADD_FAILURE() << "open() accepted a damaged file";
+    } catch (const PreferencesError& error) {
+      EXPECT_NE(std::string(error.what()).find(prefsPath().toStdString()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(readBytes(prefsPath()), c.content);
+  }
+}
+
+TEST_F(PreferencesStoreTest, WrongTypedValueThrowsNamingKeyAndWhatItHeld) {
+  writeBytes(prefsPath(), R"({"s": "abc", "r": 1.5, "b": true, "l": ["1", 2], "n": null,
+                             "big": 18446744073709551615})");
+  auto store = PreferencesStore::open(dir.path());
+  using Read = std::function<void(const PreferencesStore&)>;
+  const struct {
+    const char* key;
+    Read read;
+    const char* held;
+  } cases[] = {
+      {"s", [](const PreferencesStore& p) { p.getDouble("s"); }, "a string"},
+      {"r", [](const PreferencesStore& p) { p.getInt("r"); }, "a real number"},
+      {"b", [](const PreferencesStore& p) { p.getString("b"); }, "a boolean"},
+      {"l", [](const PreferencesStore& p) { p.getStringList("l"); }, "an integer"},
+      {"s", [](const PreferencesStore& p) { p.getStringList("s"); }, "a string"},
+      {"r", [](const PreferencesStore& p) { p.getBool("r"); }, "a real number"},
+      {"big", [](const PreferencesStore& p) { p.getInt("big"); }, "out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    try {
+      c.read(*store);
+      ADD_FAILURE() << "no error for key " << c.key;
+    } catch (const PreferencesError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(std::string("\"") + c.key + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find(c.held), std::string::npos) << message;
+    }
+  }
+  EXPECT_EQ(store->getBool("n"), std::nullopt);  // null reads as absent
+}
+
+TEST_F(PreferencesStoreTest, FailedWriteReportsFalseAndKeepsTheValueInMemory) {
+  const QString storeDir = dir.filePath("prefs");
+  auto store = PreferencesStore::open(storeDir);
+  // A plain file where the directory was makes every write fail.
+  ASSERT_TRUE(QDir(storeDir).removeRecursively());
+  writeBytes(storeDir, "not a directory");
+
+  EXPECT_FALSE(store->setInt("orvane_theme_mode", 1));
+  EXPECT_EQ(store->getInt("orvane_theme_mode"), 1);
+  EXPECT_EQ(readBytes(storeDir), QByteArray("not a directory"));
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "corpus.h"
+
+struct BuildSummary {
+  qint64 hadiths = 0;
+  qint64 narrators = 0;
+  qint64 trees = 0;
+  qint64 glossaryEntries = 0;
+  qint64 fileBytes = 0;
+  qint64 reservedBytes = 0;  // free pages kept to reach the minimum file size
+};
+
+// Writes a complete database for a checked corpus at `path`: every table,
+// index and full-text table of the schema, the derived counts, narrator links
+// and isnad trees, planner statistics. The file is written under a temporary
+// name beside `path` and renamed into place only when complete, so `path` is
+// never left half-written; a failure removes the temporary file and throws.
+BuildSummary writeDatabase(const Corpus& corpus, const QString& path);
+
+// The app takes a working copy shorter than this for a torn copy.
+constexpr qint64 kMinimumDatabaseBytes = 1048576;

@@ -1,3 +1,142 @@
 #include "orvane_app.h"
 
-OrvaneApp::OrvaneApp(QWidget* parent) : QWidget(parent) {}
+#include <QApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTimer>
+#include <exception>
+
+#include "core/app_settings.h"
+#include "core/preferences_store.h"
+#include "core/theme.h"
+#include "data/catalog_repository.h"
+#include "data/orvane_db.h"
+#include "ui/home_shell.h"
+#include "ui/navigator.h"
+#include "ui/startup_page.h"
+#include "ui/ui_theme.h"
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("جاري تهيئة التطبيق...");
+const QString kLoadingSettings = QStringLiteral("جاري تحميل الإعدادات...");
+
+QString failureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+}  // namespace
+
+OrvaneApp::OrvaneApp(const AppPaths& paths, QWidget* parent)
+    : QWidget(parent), paths_(paths), _statusMessage(kInitialStatus) {
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  QLocale::setDefault(QLocale(QLocale::Arabic));
+  setWindowTitle(QStringLiteral("Velmora"));
+
+  pages_ = new QStackedLayout(this);
+  startupPage_ = new StartupPage(this);
+  pages_->addWidget(startupPage_);
+  connect(startupPage_, &StartupPage::retryRequested, this, [this] { _bootstrap(); });
+
+  useSettings(std::make_unique<AppSettings>());
+  _bootstrap();
+}
+
+OrvaneApp::~OrvaneApp() {
+  // The screens hold references to the database: they go first.
+  delete navigator_;
+  navigator_ = nullptr;
+  if (openedDatabase_) openedDatabase_->dispose();
+  if (_database) _database->dispose();
+}
+
+void OrvaneApp::_bootstrap() {
+  _errorMessage.reset();
+  setStatus(kLoadingSettings);
+  QTimer::singleShot(0, this, [this] { loadSettingsStep(); });
+}
+
+void OrvaneApp::loadSettingsStep() {
+  // The window may have appeared only after step 1: its text goes on screen first.
+  startupPage_->paintNow();
+  std::unique_ptr<AppSettings> loaded;
+  try {
+    prefs_ = PreferencesStore::open(paths_.appDataDir);
+    loaded = AppSettings::load(prefs_);
+  } catch (...) {
+    return fail(failureText(std::current_exception()));
+  }
+  useSettings(std::move(loaded));
+  QTimer::singleShot(0, this, [this] { openDatabaseStep(); });
+}
+
+void OrvaneApp::openDatabaseStep() {
+  QPointer<OrvaneApp> self(this);
+  std::unique_ptr<OrvaneDatabase> database;
+  try {
+    database = OrvaneDatabase::openFromAssets(paths_, [self](const QString& text) {
+      if (self) self->setStatus(text);  // a text for a root that is gone is dropped
+    });
+  } catch (...) {
+    if (self) fail(failureText(std::current_exception()));
+    return;
+  }
+  if (!self) {
+    database->dispose();
+    return;
+  }
+  openedDatabase_ = std::move(database);
+  QTimer::singleShot(0, this, [this] { loadCatalogStep(); });
+}
+
+void OrvaneApp::loadCatalogStep() {
+  std::unique_ptr<CatalogRepository> catalog;
+  try {
+    catalog = CatalogRepository::load(*prefs_, paths_);
+  } catch (...) {
+    // Nothing will use the database opened for this attempt; a retry opens a new one.
+    openedDatabase_->dispose();
+    openedDatabase_.reset();
+    return fail(failureText(std::current_exception()));
+  }
+  _database = std::move(openedDatabase_);
+  _catalogRepository = std::move(catalog);
+  showShell();
+}
+
+void OrvaneApp::fail(const QString& failure) {
+  _errorMessage = failure;
+  startupPage_->showError(failure);
+  startupPage_->paintNow();
+  emit failed(failure);
+}
+
+void OrvaneApp::setStatus(const QString& text) {
+  _statusMessage = text;
+  startupPage_->showStatus(text);
+  startupPage_->paintNow();
+}
+
+void OrvaneApp::useSettings(std::unique_ptr<AppSettings> settings) {
+  _settings = std::move(settings);
+  connect(_settings.get(), &AppSettings::changed, this, &OrvaneApp::applyTheme);
+  applyTheme();
+}
+
+void OrvaneApp::applyTheme() { UiTheme::apply(AppThemes::forMode(_settings->themeMode())); }
+
+void OrvaneApp::showShell() {
+  navigator_ = new Navigator(this);
+  shell_ = new HomeShell(ShellContext{*_database, *_settings, *_catalogRepository, *navigator_}, navigator_);
+  navigator_->setRoot(shell_);
+  pages_->addWidget(navigator_);
+  pages_->setCurrentWidget(navigator_);
+  emit ready();
+}

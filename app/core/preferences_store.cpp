@@ -34,9 +34,12 @@ std::string typeWithArticle(const Json& value) {
   }
 }
 
-[[noreturn]] void throwWrongType(const QString& key, const Json& value, const char* expected) {
-  throw PreferencesError("preference \"" + key.toStdString() + "\" holds " + typeWithArticle(value) +
-                         ", expected " + expected);
+std::string describeKey(const QString& key, const QString& path) {
+  return "preference \"" + key.toStdString() + "\" in " + describe(path);
+}
+
+[[noreturn]] void throwWrongType(const QString& key, const QString& path, const Json& value, const char* expected) {
+  throw PreferencesError(describeKey(key, path) + " holds " + typeWithArticle(value) + ", expected " + expected);
 }
 
 Json readFile(const QString& path) {
@@ -117,7 +120,7 @@ QString PreferencesStore::filePath() const { return d->path; }
 std::optional<double> PreferencesStore::getDouble(const QString& key) const {
   const Json* value = d->find(key);
   if (!value) return std::nullopt;
-  if (!value->is_number()) throwWrongType(key, *value, "a number");
+  if (!value->is_number()) throwWrongType(key, d->path, *value, "a number");
   return value->get<double>();
 }
 
@@ -126,30 +129,30 @@ std::optional<qint64> PreferencesStore::getInt(const QString& key) const {
   if (!value) return std::nullopt;
   if (value->is_number_unsigned()) {
     if (value->get<quint64>() > static_cast<quint64>(std::numeric_limits<qint64>::max())) {
-      throw PreferencesError("preference \"" + key.toStdString() + "\" holds an integer out of range");
+      throw PreferencesError(describeKey(key, d->path) + " holds an integer out of range");
     }
     return static_cast<qint64>(value->get<quint64>());
   }
-  if (!value->is_number_integer()) throwWrongType(key, *value, "an integer");
+  if (!value->is_number_integer()) throwWrongType(key, d->path, *value, "an integer");
   return value->get<qint64>();
 }
 
 std::optional<bool> PreferencesStore::getBool(const QString& key) const {
   const Json* value = d->find(key);
   if (!value) return std::nullopt;
-  if (!value->is_boolean()) throwWrongType(key, *value, "a boolean");
+  if (!value->is_boolean()) throwWrongType(key, d->path, *value, "a boolean");
   return value->get<bool>();
 }
 
 std::optional<QStringList> PreferencesStore::getStringList(const QString& key) const {
   const Json* value = d->find(key);
   if (!value) return std::nullopt;
-  if (!value->is_array()) throwWrongType(key, *value, "a list of strings");
+  if (!value->is_array()) throwWrongType(key, d->path, *value, "a list of strings");
   QStringList list;
   list.reserve(static_cast<qsizetype>(value->size()));
   for (const Json& element : *value) {
     if (!element.is_string()) {
-      throw PreferencesError("preference \"" + key.toStdString() + "\" holds a list with " +
+      throw PreferencesError(describeKey(key, d->path) + " holds a list with " +
                              typeWithArticle(element) + ", expected a list of strings");
     }
     list.append(QString::fromStdString(element.get_ref<const std::string&>()));
@@ -160,7 +163,7 @@ std::optional<QStringList> PreferencesStore::getStringList(const QString& key) c
 std::optional<QString> PreferencesStore::getString(const QString& key) const {
   const Json* value = d->find(key);
   if (!value) return std::nullopt;
-  if (!value->is_string()) throwWrongType(key, *value, "a string");
+  if (!value->is_string()) throwWrongType(key, d->path, *value, "a string");
   return QString::fromStdString(value->get_ref<const std::string&>());
 }
 

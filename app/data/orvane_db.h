@@ -13,7 +13,8 @@
 
 // The app's one read-only database handle with the narrator summary cache.
 // Query errors propagate as SqliteError (the library's message) or
-// RowTypeError (names the column and what it held); see data/sqlite_db.h.
+// RowTypeError (names the column and what it held), see data/sqlite_db.h;
+// a broken tree document as IsnadTreeFormatError. All derive from std::runtime_error.
 class OrvaneDatabase {
  public:
   static constexpr qint64 kHadithPageSize = 60;

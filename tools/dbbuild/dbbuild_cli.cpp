@@ -7,6 +7,7 @@
 #include "corpus_error.h"
 #include "corpus_reader.h"
 #include "database_writer.h"
+#include "sqlite_writer.h"
 #include "synthetic_corpus.h"
 
 namespace {

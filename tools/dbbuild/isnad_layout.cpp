@@ -14,7 +14,7 @@ constexpr int kPlacementRounds = 12;
 // Edges that close a cycle (two narrators each above the other in different
 // chains) found by a depth-first walk; they are left out when levelling.
 std::vector<bool> findBackEdges(int nodeCount, const std::vector<LayoutEdge>& edges) {
-  std::vector<std::vector<int>> outgoing(size_t(nodeCount));
+  std::vector<std::vector<int>> outgoing(static_cast<size_t>(nodeCount));
   for (size_t e = 0; e < edges.size(); ++e) outgoing[size_t(edges[e].from)].push_back(int(e));
   enum class Mark { New, Open, Done };
   std::vector<Mark> mark(size_t(nodeCount), Mark::New);
@@ -45,7 +45,7 @@ std::vector<bool> findBackEdges(int nodeCount, const std::vector<LayoutEdge>& ed
 // Longest distance from the top over the acyclic edges; then every node
 // without students moves to the bottom level, so the compilers share a row.
 std::vector<int> assignLevels(int nodeCount, const std::vector<LayoutEdge>& edges, const std::vector<bool>& back) {
-  std::vector<std::vector<int>> students(size_t(nodeCount));
+  std::vector<std::vector<int>> students(static_cast<size_t>(nodeCount));
   std::vector<int> pending(size_t(nodeCount), 0);
   std::vector<bool> hasStudents(size_t(nodeCount), false);
   for (size_t e = 0; e < edges.size(); ++e) {
@@ -82,7 +82,7 @@ struct LayeredGraph {
 
 LayeredGraph splitLongEdges(int nodeCount, const std::vector<LayoutEdge>& edges, const std::vector<int>& level) {
   LayeredGraph graph;
-  graph.down.resize(size_t(nodeCount));
+  graph.down.resize(static_cast<size_t>(nodeCount));
   graph.layerOf = level;
   for (const LayoutEdge& edge : edges) {
     int upper = edge.from, lower = edge.to;
@@ -105,9 +105,9 @@ LayeredGraph splitLongEdges(int nodeCount, const std::vector<LayoutEdge>& edges,
 std::vector<std::vector<int>> initialLayers(const LayeredGraph& graph, int depthCount) {
   const size_t vertexCount = graph.down.size();
   std::vector<bool> hasTeacher(vertexCount, false);
-  for (const auto& near : graph.down)
-    for (int w : near) hasTeacher[size_t(w)] = true;
-  std::vector<std::vector<int>> layers(size_t(depthCount));
+  for (const auto& adjacent : graph.down)
+    for (int w : adjacent) hasTeacher[size_t(w)] = true;
+  std::vector<std::vector<int>> layers(static_cast<size_t>(depthCount));
   std::vector<bool> seen(vertexCount, false);
   auto visit = [&](int root) {
     std::vector<int> stack{root};
@@ -117,8 +117,8 @@ std::vector<std::vector<int>> initialLayers(const LayeredGraph& graph, int depth
       if (seen[size_t(v)]) continue;
       seen[size_t(v)] = true;
       layers[size_t(graph.layerOf[size_t(v)])].push_back(v);
-      const auto& near = graph.down[size_t(v)];
-      for (auto it = near.rbegin(); it != near.rend(); ++it) stack.push_back(*it);
+      const auto& adjacent = graph.down[size_t(v)];
+      for (auto it = adjacent.rbegin(); it != adjacent.rend(); ++it) stack.push_back(*it);
     }
   };
   for (size_t v = 0; v < vertexCount; ++v)
@@ -127,11 +127,28 @@ std::vector<std::vector<int>> initialLayers(const LayeredGraph& graph, int depth
   return layers;
 }
 
-// The positions closest to the wanted ones that keep the given order, a gap
-// of at least `gap` between neighbours and every position within 0..1:
+// The least distance from each vertex of a layer to the next, as offsets
+// from the first: a column pitch between two cards; the same beside a
+// placeholder, so that a long edge passes clear of the cards of the levels it
+// crosses, unless the layer lacks the room, when placeholders are squeezed.
+// Cards alone always fit: no layer holds more than the widest.
+std::vector<double> layerOffsets(const std::vector<int>& layer, int nodeCount, double pitch) {
+  auto isCard = [&](size_t i) { return layer[i] < nodeCount; };
+  int cardGaps = 0, placeholderGaps = 0;
+  for (size_t i = 1; i < layer.size(); ++i) (isCard(i - 1) && isCard(i) ? cardGaps : placeholderGaps)++;
+  const double room = std::max(0.0, 1.0 - cardGaps * pitch);
+  const double placeholderGap = placeholderGaps ? std::min(pitch, room / placeholderGaps) : 0.0;
+  std::vector<double> offsets(layer.size(), 0.0);
+  for (size_t i = 1; i < layer.size(); ++i)
+    offsets[i] = offsets[i - 1] + (isCard(i - 1) && isCard(i) ? pitch : placeholderGap);
+  return offsets;
+}
+
+// The positions closest to the wanted ones that keep the layer's order, the
+// least distances given by the offsets and every position within 0..1:
 // least squares under order constraints, solved by pooling adjacent
-// violators on the positions shifted by i × gap.
-std::vector<double> spreadInOrder(const std::vector<double>& wanted, double gap) {
+// violators on the positions less their offsets.
+std::vector<double> spreadInOrder(const std::vector<double>& wanted, const std::vector<double>& offsets) {
   const size_t count = wanted.size();
   if (count == 0) return {};
   struct Block {
@@ -141,56 +158,58 @@ std::vector<double> spreadInOrder(const std::vector<double>& wanted, double gap)
   };
   std::vector<Block> blocks;
   for (size_t i = 0; i < count; ++i) {
-    blocks.push_back({wanted[i] - double(i) * gap, 1});
+    blocks.push_back({wanted[i] - offsets[i], 1});
     while (blocks.size() > 1 && blocks[blocks.size() - 2].mean() > blocks.back().mean()) {
       blocks[blocks.size() - 2].sum += blocks.back().sum;
       blocks[blocks.size() - 2].size += blocks.back().size;
       blocks.pop_back();
     }
   }
-  const double highest = std::max(0.0, 1.0 - double(count - 1) * gap);
+  const double highest = std::max(0.0, 1.0 - offsets.back());
   std::vector<double> placed;
   placed.reserve(count);
   for (const Block& block : blocks)
-    for (size_t k = 0; k < block.size; ++k) {
-      const double i = double(placed.size());
-      placed.push_back(std::clamp(block.mean(), 0.0, highest) + i * gap);
-    }
+    for (size_t k = 0; k < block.size; ++k) placed.push_back(std::clamp(block.mean(), 0.0, highest) + offsets[placed.size()]);
   return placed;
 }
 
-// x per real node: each level starts centred, then every node is drawn
-// towards the mean of its teachers and students, level by level, down and
-// up, while keeping its level's order and a column pitch between cards.
-std::vector<double> placeHorizontally(const std::vector<std::vector<int>>& rows, int nodeCount,
-                                      const std::vector<LayoutEdge>& edges) {
+// x per vertex: each layer starts centred, then every vertex is drawn
+// towards the mean of its neighbours above and below, layer by layer, down
+// and up, keeping its layer's order and distances.
+std::vector<double> placeHorizontally(const std::vector<std::vector<int>>& layers, const LayeredGraph& graph,
+                                      int nodeCount) {
   int widest = 1;
-  for (const auto& row : rows) widest = std::max(widest, int(row.size()));
-  const double gap = TreeCanvas::kColumnPitch / TreeCanvas::usableWidth(widest);
+  for (const auto& layer : layers)
+    widest = std::max(widest, int(std::count_if(layer.begin(), layer.end(), [&](int v) { return v < nodeCount; })));
+  const double pitch = TreeCanvas::kColumnPitch / TreeCanvas::usableWidth(widest);
 
-  std::vector<std::vector<int>> neighbours(size_t(nodeCount));
-  for (const LayoutEdge& edge : edges) {
-    neighbours[size_t(edge.from)].push_back(edge.to);
-    neighbours[size_t(edge.to)].push_back(edge.from);
-  }
-  std::vector<double> x(size_t(nodeCount), 0.5);
-  for (const auto& row : rows)
-    for (size_t i = 0; i < row.size(); ++i) x[size_t(row[i])] = 0.5 + (double(i) - double(row.size() - 1) / 2) * gap;
-
-  auto settle = [&](const std::vector<int>& row) {
-    std::vector<double> wanted;
-    for (int v : row) {
-      const auto& near = neighbours[size_t(v)];
-      double sum = 0;
-      for (int w : near) sum += x[size_t(w)];
-      wanted.push_back(near.empty() ? x[size_t(v)] : sum / double(near.size()));
+  std::vector<std::vector<int>> neighbours(graph.down.size());
+  for (size_t v = 0; v < graph.down.size(); ++v)
+    for (int w : graph.down[v]) {
+      neighbours[v].push_back(w);
+      neighbours[size_t(w)].push_back(int(v));
     }
-    const std::vector<double> placed = spreadInOrder(wanted, gap);
-    for (size_t i = 0; i < row.size(); ++i) x[size_t(row[i])] = placed[i];
+  std::vector<std::vector<double>> offsets;
+  for (const auto& layer : layers) offsets.push_back(layerOffsets(layer, nodeCount, pitch));
+
+  std::vector<double> x(graph.down.size(), 0.5);
+  for (size_t l = 0; l < layers.size(); ++l)
+    for (size_t i = 0; i < layers[l].size(); ++i) x[size_t(layers[l][i])] = 0.5 + offsets[l][i] - offsets[l].back() / 2;
+
+  auto settle = [&](size_t l) {
+    std::vector<double> wanted;
+    for (int v : layers[l]) {
+      const auto& adjacent = neighbours[size_t(v)];
+      double sum = 0;
+      for (int w : adjacent) sum += x[size_t(w)];
+      wanted.push_back(adjacent.empty() ? x[size_t(v)] : sum / double(adjacent.size()));
+    }
+    const std::vector<double> placed = spreadInOrder(wanted, offsets[l]);
+    for (size_t i = 0; i < layers[l].size(); ++i) x[size_t(layers[l][i])] = placed[i];
   };
   for (int round = 0; round < kPlacementRounds; ++round) {
-    for (const auto& row : rows) settle(row);
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) settle(*row);
+    for (size_t l = 0; l < layers.size(); ++l) settle(l);
+    for (size_t l = layers.size(); l-- > 0;) settle(l);
   }
   return x;
 }
@@ -214,13 +233,9 @@ IsnadLayout layoutIsnadGraph(int nodeCount, const std::vector<LayoutEdge>& edges
   std::vector<std::vector<int>> layers = initialLayers(graph, layout.maxDepth + 1);
   minimiseCrossings(layers, graph.down);
 
-  std::vector<std::vector<int>> rows(layers.size());
-  for (size_t l = 0; l < layers.size(); ++l)
-    for (int v : layers[l])
-      if (v < nodeCount) rows[l].push_back(v);
-  const std::vector<double> x = placeHorizontally(rows, nodeCount, edges);
+  const std::vector<double> x = placeHorizontally(layers, graph, nodeCount);
 
-  layout.nodes.resize(size_t(nodeCount));
+  layout.nodes.resize(static_cast<size_t>(nodeCount));
   for (int v = 0; v < nodeCount; ++v) {
     NodePlacement& node = layout.nodes[size_t(v)];
     node.level = level[size_t(v)];

@@ -29,12 +29,12 @@ void sortByBarycentre(std::vector<int>& layer, const std::vector<std::vector<int
   std::vector<std::pair<double, int>> keyed;
   keyed.reserve(layer.size());
   for (int v : layer) {
-    const auto& near = neighbours[size_t(v)];
+    const auto& adjacent = neighbours[size_t(v)];
     double key = position[size_t(v)];
-    if (!near.empty()) {
+    if (!adjacent.empty()) {
       double sum = 0;
-      for (int w : near) sum += position[size_t(w)];
-      key = sum / double(near.size());
+      for (int w : adjacent) sum += position[size_t(w)];
+      key = sum / double(adjacent.size());
     }
     keyed.emplace_back(key, v);
   }

@@ -250,18 +250,18 @@ void SearchScreen::redraw() {
                         .arg(_results.size() == kResultLimit ? QStringLiteral("+") : QString())
                         .arg(_elapsedMs));
 
+  if (!hasQuery) {
+    body_->setCurrentWidget(intro_);
+  } else if (_results.isEmpty()) {
+    body_->setCurrentWidget(noResults_);
+  } else {
+    body_->setCurrentWidget(results_);  // first, so the list builds for its real height
+  }
   highlight_ = query;
   if (resultsReplaced_) {
     resultsReplaced_ = false;
     results_->setHadiths(_results);
   } else {
     results_->forEachBuiltCard([&](HadithCard* card) { card->setHighlightQuery(query); });
-  }
-  if (!hasQuery) {
-    body_->setCurrentWidget(intro_);
-  } else if (_results.isEmpty()) {
-    body_->setCurrentWidget(noResults_);
-  } else {
-    body_->setCurrentWidget(results_);
   }
 }

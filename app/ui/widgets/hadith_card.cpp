@@ -4,8 +4,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "core/app_settings.h"
@@ -22,21 +20,6 @@ constexpr double kMatnLineHeight = 1.9;
 constexpr double kSanadLineHeight = 1.75;
 constexpr int kBookTitleSize = 14;
 constexpr int kCopyMessageMs = 2000;
-
-// A rounded box on the raised surface colour that holds the sanad.
-class TintedBox : public QWidget {
- public:
-  explicit TintedBox(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), 10, 10);
-    p.fillPath(path, UiTheme::colors().raisedSurface);
-  }
-};
 
 int clampedSize(double size, int low, int high) { return qBound(low, qRound(size), high); }
 
@@ -103,7 +86,7 @@ HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const 
   bookTitle_->setWordWrap(true);
   column->addWidget(bookTitle_);
 
-  sanadBox_ = new TintedBox(this);
+  sanadBox_ = new Card(this);
   auto* sanadLayout = new QVBoxLayout(sanadBox_);
   sanadLayout->setContentsMargins(12, 8, 12, 8);
   sanad_ = new ReadingText(sanadBox_);
@@ -203,6 +186,7 @@ void HadithCard::applyTheme() {
   QPalette pal = bookTitle_->palette();
   pal.setColor(QPalette::WindowText, c.mutedText);
   bookTitle_->setPalette(pal);
+  sanadBox_->setFillColor(c.raisedSurface);
   sanad_->setColor(c.mutedText);
   if (appliedFontSize_ >= 0) applyMatn();
   applyBookmark();

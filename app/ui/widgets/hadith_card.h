@@ -81,7 +81,7 @@ class HadithCard : public Card {
   QHBoxLayout* actions_;
   InfoPill* reference_;
   QLabel* bookTitle_;
-  QWidget* sanadBox_;
+  Card* sanadBox_;
   ReadingText* sanad_;
   ReadingText* matn_;
   QWidget* badges_ = nullptr;

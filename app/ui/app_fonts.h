@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Registers every font file in fontsDir (the bundle's Amiri and icon fonts)
+// with the application. Returns the number registered.
+int registerBundledFonts(const QString& fontsDir);

@@ -1,0 +1,190 @@
+#include "ui/screens/hadith_detail_screen.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "core/app_settings.h"
+#include "data/orvane_db.h"
+#include "ui/navigator.h"
+#include "ui/ui_theme.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/card.h"
+#include "ui/widgets/centered_column.h"
+#include "ui/widgets/flow_layout.h"
+#include "ui/widgets/font_controls.h"
+#include "ui/widgets/hadith_card.h"
+#include "ui/widgets/icon_button.h"
+#include "ui/widgets/reading_text.h"
+#include "ui/widgets/top_bar.h"
+
+namespace {
+
+constexpr double kMatnLineHeight = 1.95;
+constexpr double kSanadLineHeight = 1.85;
+
+void setTextColor(QLabel* label, const QColor& color) {
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, color);
+  label->setPalette(pal);
+}
+
+QLabel* wrappingLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+void openHadithDetail(QWidget* from, OrvaneDatabase& database, AppSettings& settings, const HadithRecord& hadith) {
+  if (Navigator* navigator = Navigator::of(from)) {
+    navigator->push(new HadithDetailScreen(database, settings, hadith));
+  }
+}
+
+HadithDetailScreen::HadithDetailScreen(OrvaneDatabase& database, AppSettings& settings, const HadithRecord& hadith,
+                                       QWidget* parent)
+    : PageScaffold(hadith.collection_title_ar + QStringLiteral(" • ") + hadith.hadith_number, parent),
+      database_(database),
+      settings_(settings),
+      hadith_(hadith) {
+  setLayoutDirection(Qt::RightToLeft);
+  topBar()->addAction(new FontControlButtons(settings_));
+  copy_ = new IconButton(IconGlyph::copy, QStringLiteral("نسخ الحديث مع التخريج"));
+  copy_->setObjectName(QStringLiteral("detailCopy"));
+  connect(copy_, &QAbstractButton::clicked, this, &HadithDetailScreen::copyHadith);
+  topBar()->addAction(copy_);
+  bookmark_ = new IconButton(IconGlyph::bookmarkOutline);
+  bookmark_->setObjectName(QStringLiteral("detailBookmark"));
+  connect(bookmark_, &QAbstractButton::clicked, this, [this] { settings_.toggleBookmark(hadith_.id); });
+  topBar()->addAction(bookmark_);
+
+  auto* column = new CenteredColumn();
+  auto* content = column->column();
+  content->setContentsMargins(20, 20, 20, 20);
+  content->setSpacing(14);
+
+  bookTitle_ = wrappingLabel(hadith_.book_title_ar, column->content());
+  content->addWidget(bookTitle_);
+
+  if (!hadith_.sanad_ar.isEmpty()) {
+    sanadBox_ = new Card(column->content());
+    auto* box = new QVBoxLayout(sanadBox_);
+    box->setContentsMargins(16, 12, 16, 12);
+    box->setSpacing(4);
+    sanadLabel_ = new QLabel(QStringLiteral("السند:"), sanadBox_);
+    box->addWidget(sanadLabel_);
+    sanad_ = new ReadingText(sanadBox_);
+    sanad_->setSelectable(true);
+    sanad_->setFocusPolicy(Qt::StrongFocus);
+    box->addWidget(sanad_);
+    content->addWidget(sanadBox_);
+  }
+
+  matnCard_ = new Card(column->content());
+  auto* matnLayout = new QVBoxLayout(matnCard_);
+  matnLayout->setContentsMargins(20, 20, 20, 20);
+  matn_ = new ReadingText(matnCard_);
+  matn_->setObjectName(QStringLiteral("detailMatn"));
+  matn_->setSelectable(true);
+  matn_->setFocusPolicy(Qt::StrongFocus);
+  matnLayout->addWidget(matn_);
+  content->addWidget(matnCard_);
+
+  actionRow_ = new QWidget(column->content());
+  actions_ = new FlowLayout(actionRow_, 10, 10);
+  content->addWidget(actionRow_);
+
+  if (hadith_.source_citation_ar) {
+    citation_ = wrappingLabel(QStringLiteral("التخريج في رياض الصالحين: ") + *hadith_.source_citation_ar,
+                              column->content());
+    content->addWidget(citation_);
+  }
+  content->addStretch(1);
+  setBody(makeScrollArea(column));
+
+  connect(&settings_, &AppSettings::changed, this, &HadithDetailScreen::redraw);
+  UiTheme::onChanged(this, [this] { applyTheme(); });
+  applyTheme();
+  redraw();
+}
+
+void HadithDetailScreen::copyHadith() {
+  QGuiApplication::clipboard()->setText(hadithCopyText(hadith_));
+  showSnackBar(QStringLiteral("تم نسخ الحديث مع مصدره"), kCopyMessageMs);
+}
+
+void HadithDetailScreen::redraw() {
+  if (settings_.fontSize() != appliedFontSize_) applyFonts();
+  applyBookmark();
+  refreshActions();
+}
+
+void HadithDetailScreen::refreshActions() {
+  // Looked up on every redraw; a failed lookup keeps the buttons already shown.
+  std::optional<HadithRecord> linked;
+  try {
+    if (hadith_.linked_sahih_hadith_id) linked = database_.getHadithById(*hadith_.linked_sahih_hadith_id);
+  } catch (const std::exception&) {
+    return;
+  }
+
+  while (QLayoutItem* item = actions_->takeAt(0)) {
+    item->widget()->hide();
+    item->widget()->deleteLater();  // a button's own click may be running this
+    delete item;
+  }
+  if (linked) {
+    auto* open = new OutlinedButton(QStringLiteral("فتح الأصل في ") + linked->collection_title_ar +
+                                        QStringLiteral(" #") + linked->hadith_number,
+                                    actionRow_);
+    open->setObjectName(QStringLiteral("detailOpenLinked"));
+    open->setGlyph(IconGlyph::bookOpenOutline);
+    const HadithRecord target = *linked;
+    connect(open, &QAbstractButton::clicked, this,
+            [this, target] { openHadithDetail(this, database_, settings_, target); });
+    actions_->addWidget(open);
+  }
+  actionRow_->setVisible(actions_->count() > 0);
+}
+
+void HadithDetailScreen::applyFonts() {
+  appliedFontSize_ = settings_.fontSize();
+  const auto& c = UiTheme::colors();
+  if (sanad_) {
+    sanad_->setContent(hadith_.sanad_ar, UiTheme::font(detailSanadPixelSize(appliedFontSize_)), kSanadLineHeight,
+                       c.mutedText);
+  }
+  matn_->setContent(hadith_.matn_ar, UiTheme::font(appliedFontSize_), kMatnLineHeight, c.text);
+}
+
+void HadithDetailScreen::applyBookmark() {
+  const bool saved = settings_.isBookmarked(hadith_.id);
+  bookmark_->setGlyph(saved ? IconGlyph::bookmark : IconGlyph::bookmarkOutline);
+  bookmark_->setIconColor(saved ? UiTheme::colors().accent : QColor());
+  const QString tip = saved ? QStringLiteral("إزالة من المحفوظات") : QStringLiteral("حفظ");
+  bookmark_->setToolTip(tip);
+  bookmark_->setAccessibleName(tip);
+}
+
+void HadithDetailScreen::applyTheme() {
+  const auto& c = UiTheme::colors();
+  bookTitle_->setFont(UiTheme::font(17, true));
+  setTextColor(bookTitle_, c.primary);
+  if (sanadBox_) {
+    sanadBox_->setFillColor(c.raisedSurface);
+    sanadLabel_->setFont(UiTheme::font(14, true));
+    setTextColor(sanadLabel_, c.primary);
+    sanad_->setColor(c.mutedText);
+  }
+  matn_->setColor(c.text);
+  if (citation_) {
+    citation_->setFont(UiTheme::font(15));
+    setTextColor(citation_, c.mutedText);
+  }
+  applyBookmark();
+}

@@ -1,0 +1,112 @@
+#include "ui/startup_page.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "ui/ui_theme.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/spinner.h"
+
+namespace {
+
+QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
+  auto* view = new QWidget(parent);
+  auto* outer = new QVBoxLayout(view);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* box = new QWidget(view);
+  box->setMaximumWidth(StartupPage::kMaxWidth);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  *column = new QVBoxLayout(box);
+  (*column)->setContentsMargins(24, 24, 24, 24);
+  (*column)->setSpacing(0);
+  outer->addWidget(box, 0, Qt::AlignCenter);
+  return view;
+}
+
+QLabel* centredLabel(QWidget* parent, const QString& name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+StartupPage::StartupPage(QWidget* parent) : QWidget(parent) {
+  views_ = new QStackedLayout(this);
+
+  QVBoxLayout* loading = nullptr;
+  loadingView_ = centredColumn(this, &loading);
+  loading->addWidget(new Spinner(40, loadingView_), 0, Qt::AlignHCenter);
+  loading->addSpacing(18);
+  status_ = centredLabel(loadingView_, QStringLiteral("startupStatus"));
+  status_->setText(QStringLiteral("جاري تهيئة التطبيق..."));
+  loading->addWidget(status_);
+  views_->addWidget(loadingView_);
+
+  QVBoxLayout* failed = nullptr;
+  errorView_ = centredColumn(this, &failed);
+  errorIcon_ = new QLabel(errorView_);
+  errorIcon_->setAlignment(Qt::AlignCenter);
+  failed->addWidget(errorIcon_, 0, Qt::AlignHCenter);
+  failed->addSpacing(12);
+  heading_ = centredLabel(errorView_, QStringLiteral("startupErrorHeading"));
+  heading_->setText(QStringLiteral("حدث خطأ أثناء فتح قاعدة البيانات"));
+  failed->addWidget(heading_);
+  failed->addSpacing(8);
+  error_ = centredLabel(errorView_, QStringLiteral("startupErrorText"));
+  // A failure text is usually a path or a library message: read it left to right.
+  error_->setLayoutDirection(Qt::LeftToRight);
+  error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  failed->addWidget(error_);
+  failed->addSpacing(16);
+  retry_ = new FilledButton(QStringLiteral("إعادة المحاولة"), errorView_);
+  retry_->setObjectName(QStringLiteral("startupRetry"));
+  connect(retry_, &QAbstractButton::clicked, this, &StartupPage::retryRequested);
+  failed->addWidget(retry_, 0, Qt::AlignHCenter);
+  views_->addWidget(errorView_);
+
+  UiTheme::onChanged(this, [this] { applyTheme(); });
+  applyTheme();
+}
+
+void StartupPage::applyTheme() {
+  const auto& c = UiTheme::colors();
+  status_->setFont(UiTheme::font(18));
+  heading_->setFont(UiTheme::font(19, true));
+  error_->setFont(UiTheme::font(15));
+  errorIcon_->setPixmap(Icons::pixmap(IconGlyph::errorOutline, c.error, 48));
+  update();
+}
+
+void StartupPage::showStatus(const QString& text) {
+  status_->setText(text);
+  views_->setCurrentWidget(loadingView_);
+}
+
+void StartupPage::showError(const QString& failure) {
+  error_->setText(failure);
+  views_->setCurrentWidget(errorView_);
+}
+
+bool StartupPage::isShowingError() const { return views_->currentWidget() == errorView_; }
+
+void StartupPage::paintNow() {
+  if (!isVisible()) return;
+  views_->activate();
+  if (auto* column = views_->currentWidget()->layout()) column->activate();
+  for (QWidget* child : views_->currentWidget()->findChildren<QWidget*>()) {
+    if (child->layout()) child->layout()->activate();
+  }
+  repaint();
+}
+
+void StartupPage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), UiTheme::colors().background);
+}

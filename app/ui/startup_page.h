@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+class FilledButton;
+
+// The page shown while the app starts: a spinner with the progress text, or,
+// after a failure, the error view with the failure's text and a retry button.
+class StartupPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kMaxWidth = 420;
+
+  explicit StartupPage(QWidget* parent = nullptr);
+
+  void showStatus(const QString& text);
+  void showError(const QString& failure);
+  bool isShowingError() const;
+
+  QLabel* statusLabel() const { return status_; }
+  QLabel* errorHeading() const { return heading_; }
+  QLabel* errorLabel() const { return error_; }
+  FilledButton* retryButton() const { return retry_; }
+
+  // Lays the page out and paints it now, so a text is on screen before a
+  // long synchronous step runs.
+  void paintNow();
+
+ signals:
+  void retryRequested();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void applyTheme();
+  QStackedLayout* views_;
+  QWidget* loadingView_;
+  QWidget* errorView_;
+  QLabel* status_;
+  QLabel* errorIcon_;
+  QLabel* heading_;
+  QLabel* error_;
+  FilledButton* retry_;
+};

@@ -1,0 +1,27 @@
+#include "host_window.h"
+
+#include <QVBoxLayout>
+
+#include "host_logic.h"
+#include "platform.h"
+
+HostWindow::HostWindow(QWidget* root) {
+  setWindowTitle(QStringLiteral("Velmora"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(root);
+  platformPlaceWindow(this, kInitialWindowRect);
+}
+
+void HostWindow::showAfterFirstPaint() {
+  ensurePolished();
+  layout()->activate();
+  grab();  // lays out and paints every child into an off-screen picture
+  show();
+  platformApplyTitleBarTheme(this);
+}
+
+bool HostWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+  if (platformIsThemeChangeMessage(eventType, message)) platformApplyTitleBarTheme(this);
+  return QWidget::nativeEvent(eventType, message, result);
+}

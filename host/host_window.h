@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// The main window: titled "Velmora", it holds the app's root view filling it,
+// and re-applies the title bar theme when the system's theme changes.
+class HostWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit HostWindow(QWidget* root);
+
+  // Lays the root out and paints it once off screen, then shows the window,
+  // so the first frame on screen is the app's and not an empty window.
+  void showAfterFirstPaint();
+
+ protected:
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+};

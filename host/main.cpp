@@ -1,0 +1,62 @@
+#include <QApplication>
+#include <QDir>
+#include <QLibrary>
+#include <cstdio>
+#include <memory>
+
+#include "host_api.h"
+#include "host_logic.h"
+#include "host_window.h"
+#include "platform.h"
+
+namespace {
+
+int failStart(const QString& reason) {
+  std::fprintf(stderr, "Velmora: %s\n", reason.toUtf8().constData());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args = platformArguments(argc, argv);
+  if (wantsVersion(args)) {
+    std::printf("%s\n", kVelmoraVersionLine);
+    return 0;
+  }
+  platformStart();
+  QApplication application(argc, argv);
+  // These name the per-user data folder: <data>/Velmora/Velmora.
+  QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+  QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
+  QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0+1"));
+
+  const QString programDir = QCoreApplication::applicationDirPath();
+  // "data/app" becomes data/libapp.so here and data/app.dll on Windows.
+  QLibrary library(QDir(programDir).filePath(QStringLiteral("data/app")));
+  if (!library.load()) return failStart(QStringLiteral("cannot load the app library: ") + library.errorString());
+  auto entry = reinterpret_cast<VelmoraEntryFn>(library.resolve(kVelmoraEntryName));
+  if (!entry) return failStart(QStringLiteral("the app library has no entry point: ") + library.errorString());
+
+  std::vector<const char*> entryArgs;
+  for (const std::string& arg : args) entryArgs.push_back(arg.c_str());
+  const QByteArray programDirUtf8 = programDir.toUtf8();
+  const VelmoraHostServices services{1, programDirUtf8.constData()};
+  QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
+  if (!root) return failStart(QStringLiteral("the app returned no view"));
+
+  int exitCode = 0;
+  {
+    HostWindow window(root);
+    if (wantsScreenshots(args)) {
+      // The tour renders off screen and ends the program itself.
+      window.setAttribute(Qt::WA_DontShowOnScreen);
+      window.show();
+    } else {
+      window.showAfterFirstPaint();
+    }
+    exitCode = application.exec();
+  }  // the app's views go before its library
+  platformFinish();
+  return exitCode;
+}

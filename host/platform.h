@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Steps only one platform needs. On Windows: the parent's console, COM, the
+// command line as UTF-16, the window's physical placement by monitor DPI and
+// the title bar that follows the system's light/dark setting. Elsewhere they
+// do the plain thing.
+
+// Before the QApplication exists.
+void platformStart();
+// After the event loop has ended.
+void platformFinish();
+// The command-line arguments for the app, without the program path, UTF-8.
+std::vector<std::string> platformArguments(int argc, char** argv);
+// Places the (still hidden) window at the logical rectangle.
+void platformPlaceWindow(QWidget* window, const QRect& logical);
+// Once the native window exists, and again when the system theme changes.
+void platformApplyTitleBarTheme(QWidget* window);
+// A native message for the window; true when it asked for the title bar
+// theme to be applied again.
+bool platformIsThemeChangeMessage(const QByteArray& eventType, void* message);

@@ -1,0 +1,142 @@
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/app_settings.h"
+#include "orvane_app.h"
+#include "startup_environment.h"
+#include "ui/home_shell.h"
+#include "ui/startup_page.h"
+#include "ui/widgets/button.h"
+
+namespace {
+
+const QString kLoadingSettings = "جاري تحميل الإعدادات...";
+const QString kPreparingCopy = "جاري تجهيز قاعدة بيانات الحديث الشريف لأول مرة...";
+const QString kOpeningIndexes = "جاري فتح الفهارس...";
+const QString kErrorHeading = "حدث خطأ أثناء فتح قاعدة البيانات";
+
+// Records each status text at the moment the status label is painted.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+  QStringList texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != label_->text())) {
+      texts.append(label_->text());
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+struct StartupRun {
+  QStringList painted;
+  bool ready = false;
+};
+
+StartupRun startOnce(const StartupEnvironment& env) {
+  OrvaneApp app(env.paths());
+  PaintedTexts painted(app.startupPage()->statusLabel());
+  QSignalSpy ready(&app, &OrvaneApp::ready);
+  app.resize(1000, 700);
+  app.show();
+  const bool wasReady = ready.wait(10000);
+  return {painted.texts, wasReady && app.homeShell() != nullptr};
+}
+
+bool waitForError(OrvaneApp& app) {
+  QSignalSpy failed(&app, &OrvaneApp::failed);
+  return failed.wait(10000) && app.startupPage()->isShowingError();
+}
+
+}  // namespace
+
+TEST(StartupTest, FirstStartCopiesTheDatabaseAndLaterStartsOpenIt) {
+  StartupEnvironment env;
+  const StartupRun first = startOnce(env);
+  EXPECT_TRUE(first.ready);
+  EXPECT_EQ(first.painted, QStringList({kLoadingSettings, kPreparingCopy, kOpeningIndexes}));
+
+  const StartupRun later = startOnce(env);
+  EXPECT_TRUE(later.ready);
+  EXPECT_EQ(later.painted, QStringList({kLoadingSettings, kOpeningIndexes}));
+}
+
+struct FailureCase {
+  const char* name;
+  std::function<void(StartupEnvironment&)> breakIt;
+  const char* textMentions;
+};
+
+class StartupFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartupFailureTest, ShowsTheErrorViewWithTheFailureText) {
+  StartupEnvironment env;
+  GetParam().breakIt(env);
+  OrvaneApp app(env.paths());
+  app.show();
+  ASSERT_TRUE(waitForError(app));
+  StartupPage* page = app.startupPage();
+  EXPECT_EQ(page->errorHeading()->text(), kErrorHeading);
+  EXPECT_TRUE(page->errorLabel()->isVisible());
+  EXPECT_TRUE(page->errorLabel()->text().contains(GetParam().textMentions)) << page->errorLabel()->text().toStdString();
+  EXPECT_EQ(page->errorLabel()->layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(page->retryButton()->text(), "إعادة المحاولة");
+  EXPECT_EQ(app.database(), nullptr);
+  EXPECT_EQ(app.homeShell(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartupFailureTest,
+    ::testing::Values(
+        FailureCase{"settings", [](StartupEnvironment& env) { env.writePreferences(R"({"orvane_font_size": "big"})"); },
+                    "orvane_font_size"},
+        FailureCase{"database", [](StartupEnvironment& env) { env.removeDatabaseAsset(); }, "orvane.sqlite"},
+        FailureCase{"catalog", [](StartupEnvironment& env) { env.writeCatalog("{not json"); }, "catalog"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupTest, RetryStartsAgainFromTheSettingsOnceTheAssetIsBack) {
+  StartupEnvironment env;
+  env.removeDatabaseAsset();
+  OrvaneApp app(env.paths());
+  app.show();
+  ASSERT_TRUE(waitForError(app));
+
+  env.restoreDatabaseAsset();
+  PaintedTexts painted(app.startupPage()->statusLabel());
+  QSignalSpy ready(&app, &OrvaneApp::ready);
+  QTest::mouseClick(app.startupPage()->retryButton(), Qt::LeftButton);
+  ASSERT_TRUE(ready.wait(10000));
+  EXPECT_EQ(painted.texts.value(0), kLoadingSettings);
+  EXPECT_FALSE(app.errorMessage().has_value());
+  EXPECT_NE(app.homeShell(), nullptr);
+  EXPECT_TRUE(app.homeShell()->isVisible());
+}
+
+TEST(StartupTest, LoadedSettingsReplaceTheDefaultsAndSetTheTheme) {
+  StartupEnvironment env;
+  env.writePreferences(R"({"orvane_theme_mode": 2, "orvane_font_size": 30.0})");
+  OrvaneApp app(env.paths());
+  QSignalSpy ready(&app, &OrvaneApp::ready);
+  app.show();
+  ASSERT_TRUE(ready.wait(10000));
+  EXPECT_EQ(app.settings().themeMode(), AppThemeMode::dark);
+  EXPECT_EQ(app.settings().fontSize(), 30.0);
+  EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xFF121417));
+}
+
+TEST(StartupTest, ARootRemovedBeforeItsSettingsLoadNeverOpensTheDatabase) {
+  StartupEnvironment env;
+  auto* app = new OrvaneApp(env.paths());
+  app->show();
+  delete app;
+  QTest::qWait(50);
+  EXPECT_FALSE(QFile::exists(env.workingCopy()));
+}

@@ -1,5 +1,8 @@
 #include "ui/home_shell_sections.h"
 
+#include "ui/screens/bookmarks_screen.h"
+#include "ui/screens/books_screen.h"
+#include "ui/screens/search_screen.h"
 #include "ui/widgets/page_scaffold.h"
 
 namespace {
@@ -14,10 +17,11 @@ QWidget* emptySection() {
 
 }  // namespace
 
-QList<QWidget*> createHomeSections(const ShellContext&) {
-  return {emptySection(), emptySection(), emptySection(), emptySection(), emptySection()};
+QList<QWidget*> createHomeSections(const ShellContext& context) {
+  return {new SearchScreen(context.database, context.settings), new BooksScreen(context.database, context.settings),
+          emptySection(), emptySection(), emptySection()};
 }
 
-PageScaffold* createBookmarksPage(const ShellContext&) {
-  return new PageScaffold(QStringLiteral("الأحاديث المحفوظة"));
+PageScaffold* createBookmarksPage(const ShellContext& context) {
+  return createBookmarksScreen(context.database, context.settings);
 }

@@ -74,7 +74,7 @@ TEST_F(SqliteWrapper, ErrorsCarryTheLibraryMessageAndLeaveTheConnectionUsable) {
   EXPECT_NE(errorOf("SELECT ?", {1, 2}).find("column index out of range"), std::string::npos);
   EXPECT_NE(errorOf("SELECT abs(v - 9223372036854775807 - 8) FROM t ORDER BY rowid").find("integer overflow"),
             std::string::npos)
-      << "a failure while stepping, after a first row";
+      << "a failure while stepping";
   EXPECT_EQ(connection->query("SELECT count(*) FROM t").first().at(0).asInteger(), 5);
 }
 

@@ -12,6 +12,7 @@ struct NormalisationCase {
   const char16_t* input;
   const char16_t* normalized;
   const char16_t* prefixQuery;  // buildSafeFtsQuery(input, true)
+  friend void PrintTo(const NormalisationCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class NormalisationTable : public testing::TestWithParam<NormalisationCase> {};
@@ -72,6 +73,7 @@ struct HighlightCase {
   const char16_t* text;
   const char16_t* query;
   QList<HighlightRun> expected;
+  friend void PrintTo(const HighlightCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HighlightTable : public testing::TestWithParam<HighlightCase> {};

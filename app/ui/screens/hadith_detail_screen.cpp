@@ -9,6 +9,7 @@
 #include "core/app_settings.h"
 #include "data/orvane_db.h"
 #include "ui/navigator.h"
+#include "ui/screens/themed_label.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/card.h"
@@ -24,19 +25,6 @@ namespace {
 
 constexpr double kMatnLineHeight = 1.95;
 constexpr double kSanadLineHeight = 1.85;
-
-void setTextColor(QLabel* label, const QColor& color) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, color);
-  label->setPalette(pal);
-}
-
-QLabel* wrappingLabel(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  return label;
-}
 
 }  // namespace
 
@@ -68,7 +56,7 @@ HadithDetailScreen::HadithDetailScreen(OrvaneDatabase& database, AppSettings& se
   content->setContentsMargins(20, 20, 20, 20);
   content->setSpacing(14);
 
-  bookTitle_ = wrappingLabel(hadith_.book_title_ar, column->content());
+  bookTitle_ = makeThemedLabel(hadith_.book_title_ar, 17, true, TextRole::primary, column->content());
   content->addWidget(bookTitle_);
 
   if (!hadith_.sanad_ar.isEmpty()) {
@@ -76,7 +64,7 @@ HadithDetailScreen::HadithDetailScreen(OrvaneDatabase& database, AppSettings& se
     auto* box = new QVBoxLayout(sanadBox_);
     box->setContentsMargins(16, 12, 16, 12);
     box->setSpacing(4);
-    sanadLabel_ = new QLabel(QStringLiteral("السند:"), sanadBox_);
+    sanadLabel_ = makeThemedLabel(QStringLiteral("السند:"), 14, true, TextRole::primary, sanadBox_);
     box->addWidget(sanadLabel_);
     sanad_ = new ReadingText(sanadBox_);
     sanad_->setSelectable(true);
@@ -100,8 +88,8 @@ HadithDetailScreen::HadithDetailScreen(OrvaneDatabase& database, AppSettings& se
   content->addWidget(actionRow_);
 
   if (hadith_.source_citation_ar) {
-    citation_ = wrappingLabel(QStringLiteral("التخريج في رياض الصالحين: ") + *hadith_.source_citation_ar,
-                              column->content());
+    citation_ = makeThemedLabel(QStringLiteral("التخريج في رياض الصالحين: ") + *hadith_.source_citation_ar, 15,
+                                false, TextRole::muted, column->content());
     content->addWidget(citation_);
   }
   content->addStretch(1);
@@ -173,18 +161,10 @@ void HadithDetailScreen::applyBookmark() {
 
 void HadithDetailScreen::applyTheme() {
   const auto& c = UiTheme::colors();
-  bookTitle_->setFont(UiTheme::font(17, true));
-  setTextColor(bookTitle_, c.primary);
   if (sanadBox_) {
     sanadBox_->setFillColor(c.raisedSurface);
-    sanadLabel_->setFont(UiTheme::font(14, true));
-    setTextColor(sanadLabel_, c.primary);
     sanad_->setColor(c.mutedText);
   }
   matn_->setColor(c.text);
-  if (citation_) {
-    citation_->setFont(UiTheme::font(15));
-    setTextColor(citation_, c.mutedText);
-  }
   applyBookmark();
 }

@@ -13,6 +13,7 @@
 #include "data/orvane_db.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
+#include "ui/screens/themed_label.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/card.h"
 #include "ui/widgets/centered_column.h"
@@ -48,12 +49,6 @@ constexpr int kFieldTextSize = 18;
 constexpr qreal kSummaryTextSize = 13.5;
 constexpr int kNoResultsTextSize = 17;
 
-void setTextColor(QLabel* label, const QColor& color) {
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, color);
-  label->setPalette(pal);
-}
-
 }  // namespace
 
 SearchScreen::SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWidget* parent)
@@ -81,20 +76,20 @@ SearchScreen::SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWid
   connect(field_, &TextField::returnPressed, this, [this] { _runSearch(field_->text()); });
   connect(field_, &TextField::cleared, this, [this] { _runSearch(QString()); });
   top->column()->addWidget(field_);
+  setFocusProxy(field_);  // focusing the section puts the caret in the field
   top->column()->addWidget(buildFilterRow());
-  summary_ = new QLabel();
+  summary_ = makeThemedLabel(QString(), kSummaryTextSize, false, TextRole::muted);
   summary_->setObjectName(QStringLiteral("searchSummary"));
-  summary_->setTextFormat(Qt::PlainText);
   top->column()->addWidget(summary_);
   page->addWidget(top);
 
   body_ = new QStackedWidget();
   intro_ = buildIntroduction();
   body_->addWidget(intro_);
-  noResults_ = new QLabel(QStringLiteral("لم يُعثر على أحاديث مطابقة. جرّب كلمات أقل أو أزل التصفية."));
+  noResults_ = makeThemedLabel(QStringLiteral("لم يُعثر على أحاديث مطابقة. جرّب كلمات أقل أو أزل التصفية."),
+                               kNoResultsTextSize, false, TextRole::muted);
   noResults_->setObjectName(QStringLiteral("searchNoResults"));
   noResults_->setAlignment(Qt::AlignCenter);
-  noResults_->setWordWrap(true);
   noResults_->setMargin(24);
   body_->addWidget(noResults_);
   results_ = new HadithCardList([this](const HadithRecord& hadith) {
@@ -154,16 +149,10 @@ QWidget* SearchScreen::buildIntroduction() {
   auto* content = new QVBoxLayout(card);
   content->setContentsMargins(20, 18, 20, 20);
   content->setSpacing(12);
-  auto* title = new QLabel(QStringLiteral("بحث فوري في دواوين السنة"), card);
-  title->setObjectName(QStringLiteral("introTitle"));
-  title->setWordWrap(true);
-  content->addWidget(title);
-  auto* text = new ReadingText(card);
-  text->setObjectName(QStringLiteral("introText"));
-  content->addWidget(text);
-  auto* heading = new QLabel(QStringLiteral("أمثلة سريعة للتجربة:"), card);
-  heading->setObjectName(QStringLiteral("introHeading"));
-  content->addWidget(heading);
+  content->addWidget(makeThemedLabel(QStringLiteral("بحث فوري في دواوين السنة"), 22, true, TextRole::text, card));
+  introText_ = new ReadingText(card);
+  content->addWidget(introText_);
+  content->addWidget(makeThemedLabel(QStringLiteral("أمثلة سريعة للتجربة:"), 15, true, TextRole::text, card));
   auto* examples = new QWidget(card);
   auto* flow = new FlowLayout(examples, 8, 8);
   for (const char16_t* example : kExamples) {
@@ -181,22 +170,9 @@ QWidget* SearchScreen::buildIntroduction() {
 }
 
 void SearchScreen::applyTheme() {
-  const auto& c = UiTheme::colors();
-  summary_->setFont(UiTheme::font(kSummaryTextSize));
-  setTextColor(summary_, c.mutedText);
-  noResults_->setFont(UiTheme::font(kNoResultsTextSize));
-  setTextColor(noResults_, UiTheme::withAlpha(c.text, 0.70));
-  auto* title = intro_->findChild<QLabel*>(QStringLiteral("introTitle"));
-  title->setFont(UiTheme::font(22, true));
-  setTextColor(title, c.text);
-  auto* heading = intro_->findChild<QLabel*>(QStringLiteral("introHeading"));
-  heading->setFont(UiTheme::font(15, true));
-  setTextColor(heading, c.text);
-  intro_->findChild<ReadingText*>(QStringLiteral("introText"))
-      ->setContent(QString::fromUtf16(kIntroText), UiTheme::font(16), 1.7, UiTheme::withAlpha(c.text, 0.78));
+  introText_->setContent(QString::fromUtf16(kIntroText), UiTheme::font(16), 1.7,
+                         UiTheme::withAlpha(UiTheme::colors().text, 0.78));
 }
-
-void SearchScreen::focusSearchField() { field_->setFocus(Qt::ShortcutFocusReason); }
 
 void SearchScreen::_onQueryChanged(const QString& text) {
   debouncedText_ = text;

@@ -13,6 +13,7 @@ class ChoiceChip;
 class HadithCardList;
 class OrvaneDatabase;
 class QLabel;
+class ReadingText;
 class QStackedWidget;
 class QTimer;
 class TextField;
@@ -29,9 +30,6 @@ class SearchScreen : public QWidget {
   static constexpr int kResultLimit = 60;
 
   SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWidget* parent = nullptr);
-
-  // Puts the caret in the search field; the shell's search shortcut calls it.
-  void focusSearchField();
 
   TextField* searchField() const { return field_; }
   const QList<ChoiceChip*>& collectionChips() const { return collectionChips_; }
@@ -72,6 +70,7 @@ class SearchScreen : public QWidget {
   QLabel* summary_;
   QStackedWidget* body_;
   QWidget* intro_;
+  ReadingText* introText_;
   QLabel* noResults_;
   HadithCardList* results_;
 };

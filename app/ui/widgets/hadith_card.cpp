@@ -50,10 +50,6 @@ QList<QTextLayout::FormatRange> highlightFormats(const QList<HighlightRun>& runs
   return formats;
 }
 
-bool HadithCard::offersIsnadTree(const HadithRecord& hadith) {
-  return hadith.collection_id != 3 || hadith.linked_sahih_hadith_id.has_value();
-}
-
 HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const QString& highlightQuery,
                        std::optional<bool> showSanad, QWidget* parent)
     : Card(parent), hadith_(hadith), settings_(settings), highlightQuery_(highlightQuery), showSanad_(showSanad) {

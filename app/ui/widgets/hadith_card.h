@@ -58,9 +58,6 @@ class HadithCard : public Card {
   ReadingText* sanadText() const { return sanad_; }
   QWidget* badgeRow() const { return badges_; }
 
-  // Whether this hadith has a tree to open: its own, or for collection 3 its source's.
-  static bool offersIsnadTree(const HadithRecord& hadith);
-
  signals:
   void tapped();
 

@@ -127,6 +127,8 @@ int ReadingText::layoutAt(int width) const {
   return laidOutHeight_;
 }
 
+int ReadingText::lineCount() const { return layoutAt(width()) / linePitch(); }
+
 int ReadingText::heightForWidth(int width) const {
   const auto known = heightByWidth_.constFind(width);
   if (known != heightByWidth_.constEnd()) return *known;

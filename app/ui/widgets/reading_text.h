@@ -34,6 +34,10 @@ class ReadingText : public QWidget {
   bool isSelectable() const { return selectable_; }
 
   QString text() const { return text_; }
+  const QFont& textFont() const { return font_; }
+  const QList<QTextLayout::FormatRange>& formats() const { return formats_; }
+  int lineCount() const;  // at the current width
+  int linePitch() const;  // distance between baselines
   QString selectedText() const;
   bool hasSelection() const { return anchor_ != cursor_; }
   void selectAll();
@@ -59,7 +63,6 @@ class ReadingText : public QWidget {
  private:
   void invalidateLayout();
   int layoutAt(int width) const;  // lays out at width and returns the height
-  int linePitch() const;
   int cursorAt(const QPointF& point) const;
   void selectWordAt(int position);
 

@@ -1,0 +1,156 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "card_fixture.h"
+#include "ui/widgets/hadith_card.h"
+#include "ui/widgets/icon_button.h"
+#include "ui/widgets/info_pill.h"
+#include "ui/widgets/page_scaffold.h"
+#include "ui/widgets/reading_text.h"
+#include "ui/widgets/snack_bar.h"
+
+namespace {
+
+class HadithCardTest : public ::testing::Test {
+ protected:
+  void SetUp() override { useWarmPaperTheme(); }
+
+  HadithCard* showCard(const HadithRecord& hadith, const QString& query = QString(),
+                       std::optional<bool> showSanad = std::nullopt) {
+    auto* card = new HadithCard(hadith, settings, query, showSanad);
+    page.setBody(card);
+    page.resize(700, 600);
+    page.show();
+    return card;
+  }
+
+  AppSettings settings;
+  PageScaffold page;
+};
+
+TEST(HadithCardStyleTest, AccentAndSanadSizesFollowTheirRules) {
+  EXPECT_EQ(collectionAccentColor("bukhari"), QColor(0x1B5E4A));
+  EXPECT_EQ(collectionAccentColor("muslim"), QColor(0x1D4E89));
+  EXPECT_EQ(collectionAccentColor("riyad"), QColor(0x8C5A1B));
+  EXPECT_EQ(collectionAccentColor(""), QColor(0x8C5A1B));
+
+  struct Case { double fontSize; int card; int detail; };
+  for (const Case& c : {Case{16, 14, 15}, Case{17, 14, 15}, Case{22, 19, 20}, Case{32, 28, 30}, Case{34, 28, 30}}) {
+    EXPECT_EQ(cardSanadPixelSize(c.fontSize), c.card) << c.fontSize;
+    EXPECT_EQ(detailSanadPixelSize(c.fontSize), c.detail) << c.fontSize;
+  }
+}
+
+TEST_F(HadithCardTest, CopyPutsMatnAndReferenceOnTwoLinesAndConfirms) {
+  HadithRecord hadith = makeHadith(7, "إنما الأعمال بالنيات");
+  hadith.book_title_ar = "كتاب بدء الوحي";
+  HadithCard* card = showCard(hadith);
+  QGuiApplication::clipboard()->clear();
+
+  QTest::mouseClick(card->copyButton(), Qt::LeftButton);
+
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            QString("«إنما الأعمال بالنيات»\n[صحيح البخاري — حديث رقم 7 (كتاب بدء الوحي)]"));
+  SnackBar* message = SnackBar::current(card);
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), "تم نسخ الحديث مع مصدره");
+  EXPECT_EQ(message->durationMs(), 2000);
+}
+
+TEST_F(HadithCardTest, SanadShowsByOverrideOrSettingAndNeverWhenEmpty) {
+  struct Case { std::optional<bool> showSanad; bool setting; QString sanad; bool shown; };
+  const Case cases[] = {
+      {std::nullopt, false, "حدثنا", false}, {std::nullopt, true, "حدثنا", true},
+      {false, true, "حدثنا", false},         {true, false, "حدثنا", true},
+      {true, true, "", false},
+  };
+  for (const Case& c : cases) {
+    settings.setShowSanadInResults(c.setting);
+    HadithRecord hadith = makeHadith(1, "نص");
+    hadith.sanad_ar = c.sanad;
+    HadithCard* card = showCard(hadith, QString(), c.showSanad);
+    EXPECT_EQ(card->isSanadShown(), c.shown);
+    EXPECT_EQ(card->sanadText()->isVisibleTo(card), c.shown);
+  }
+}
+
+TEST_F(HadithCardTest, MatchedWordsAreBoldOnTranslucentAccent) {
+  HadithCard* card = showCard(makeHadith(1, "قال رسول الله"), "رسول");
+  const auto formats = card->matnText()->formats();
+  ASSERT_EQ(formats.size(), 1);
+  EXPECT_EQ(formats[0].start, 4);
+  EXPECT_EQ(formats[0].length, 4);
+  EXPECT_EQ(formats[0].format.fontWeight(), QFont::Bold);
+  QColor expected = UiTheme::colors().accent;
+  expected.setAlphaF(0.28f);
+  EXPECT_EQ(formats[0].format.background().color(), expected);
+  EXPECT_EQ(card->matnText()->textFont().family(), "Amiri");
+  EXPECT_EQ(card->matnText()->textFont().pixelSize(), 22);
+
+  card->setHighlightQuery(QString());
+  EXPECT_TRUE(card->matnText()->formats().isEmpty());
+}
+
+TEST_F(HadithCardTest, BadgeRowHoldsCompanionThenCitation) {
+  struct Case { std::optional<QString> companion; std::optional<QString> citation; QStringList pills; };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, {}},
+      {QString("عمر بن الخطاب"), std::nullopt, {"عمر بن الخطاب"}},
+      {std::nullopt, QString("متفق عليه"), {"متفق عليه"}},
+      {QString("عمر بن الخطاب"), QString("متفق عليه"), {"عمر بن الخطاب", "متفق عليه"}},
+  };
+  for (const Case& c : cases) {
+    HadithRecord hadith = makeHadith(1, "نص");
+    hadith.primary_companion_name_ar = c.companion;
+    hadith.source_citation_ar = c.citation;
+    HadithCard* card = showCard(hadith);
+    if (c.pills.isEmpty()) {
+      EXPECT_EQ(card->badgeRow(), nullptr);
+      continue;
+    }
+    ASSERT_NE(card->badgeRow(), nullptr);
+    QStringList shown;
+    for (auto* pill : card->badgeRow()->findChildren<InfoPill*>()) shown.append(pill->text());
+    EXPECT_EQ(shown, c.pills);
+  }
+}
+
+TEST_F(HadithCardTest, BookmarkButtonTogglesAndFollowsTheSettings) {
+  HadithCard* card = showCard(makeHadith(9, "نص"));
+  IconButton* bookmark = card->bookmarkButton();
+  EXPECT_EQ(bookmark->toolTip(), "حفظ");
+  EXPECT_EQ(bookmark->glyph(), IconGlyph::bookmarkOutline);
+
+  QTest::mouseClick(bookmark, Qt::LeftButton);
+  EXPECT_TRUE(settings.isBookmarked(9));
+  EXPECT_EQ(bookmark->toolTip(), "إزالة من المحفوظات");
+  EXPECT_EQ(bookmark->glyph(), IconGlyph::bookmark);
+
+  settings.toggleBookmark(9);  // from elsewhere, e.g. the detail page
+  EXPECT_EQ(bookmark->toolTip(), "حفظ");
+
+  settings.setFontSize(30);
+  EXPECT_EQ(card->matnText()->textFont().pixelSize(), 30);
+  EXPECT_EQ(card->sanadText()->textFont().pixelSize(), 27);
+}
+
+TEST_F(HadithCardTest, ClickOnTextOpensButActionsDoNot) {
+  HadithCard* card = showCard(makeHadith(1, "إنما الأعمال بالنيات"));
+  QSignalSpy tapped(card, &HadithCard::tapped);
+
+  QTest::mouseClick(card->copyButton(), Qt::LeftButton);
+  QTest::mouseClick(card->bookmarkButton(), Qt::LeftButton);
+  EXPECT_EQ(tapped.count(), 0);
+
+  QTest::mouseClick(card->matnText(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(tapped.count(), 1);
+
+  card->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(card, Qt::Key_Return);
+  EXPECT_EQ(tapped.count(), 2);
+}
+
+}  // namespace

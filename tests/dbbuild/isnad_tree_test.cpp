@@ -59,6 +59,7 @@ class BuiltTrees : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { trees_ = new QHash<qint64, TreeRow>(buildTinyTrees()); }
   static void TearDownTestSuite() { delete trees_; }
+  static const TreeRow& tree(qint64 hadithId) { return trees_->constFind(hadithId).value(); }
   static inline QHash<qint64, TreeRow>* trees_ = nullptr;
 };
 
@@ -66,7 +67,7 @@ TEST_F(BuiltTrees, HoldOneRowPerHadithWithChains) {
   EXPECT_EQ(trees_->keys().size(), 3);
   EXPECT_FALSE(trees_->contains(4));  // Riyad hadith: linked, no chains
   EXPECT_FALSE(trees_->contains(5));
-  const TreeRow& first = trees_->value(1);
+  const TreeRow& first = tree(1);
   EXPECT_EQ(first.node_count, 10);  // eight narrators shared or not, plus the two branches' second narrators
   EXPECT_EQ(first.chain_count, 2);
   EXPECT_EQ(first.max_depth, 7);
@@ -89,7 +90,7 @@ TEST_F(BuiltTrees, PutTheProphetOnTopAndTheCompilerAtTheBottom) {
 }
 
 TEST_F(BuiltTrees, WriteTheDocumentKeysTheAppReads) {
-  const nlohmann::json& nodes = trees_->value(1).document["nodes"];
+  const nlohmann::json& nodes = tree(1).document["nodes"];
   const nlohmann::json* alqama = nullptr;
   for (const auto& node : nodes)
     if (node["nid"] == 3) alqama = &node;
@@ -99,7 +100,7 @@ TEST_F(BuiltTrees, WriteTheDocumentKeysTheAppReads) {
   EXPECT_EQ((*alqama)["t"], "thiqah");
   EXPECT_EQ((*alqama)["l"], 2);
   // A link's caption lists its distinct transmission words, first seen first.
-  const nlohmann::json& edges = trees_->value(1).document["edges"];
+  const nlohmann::json& edges = tree(1).document["edges"];
   auto caption = [&](const char* from, const char* to) {
     for (const auto& edge : edges)
       if (edge["f"] == from && edge["t"] == to) return edge["r"].get<std::string>();
@@ -113,10 +114,10 @@ TEST_F(BuiltTrees, WriteTheDocumentKeysTheAppReads) {
 TEST_F(BuiltTrees, LevelANarratorOfUnequalChainsByItsLongestRoute) {
   // Hadith 3: Waki is fourth below the Prophet in one chain, third in the other.
   QHash<int, int> levelOf;
-  for (const auto& node : trees_->value(3).document["nodes"]) levelOf[node["nid"].get<int>()] = node["l"].get<int>();
+  for (const auto& node : tree(3).document["nodes"]) levelOf[node["nid"].get<int>()] = node["l"].get<int>();
   EXPECT_EQ(levelOf[14], 4);
   EXPECT_EQ(levelOf[15], 5);
-  EXPECT_EQ(trees_->value(3).max_depth, 5);
+  EXPECT_EQ(tree(3).max_depth, 5);
 }
 
 TEST_F(BuiltTrees, SpreadEveryLevelSoThatCardsNeverOverlap) {
@@ -138,7 +139,7 @@ TEST_F(BuiltTrees, SpreadEveryLevelSoThatCardsNeverOverlap) {
 
 TEST_F(BuiltTrees, PlaceTheFirstRouteOnTheRight) {
   double sufyan = 0, malik = 0;  // the first chain of hadith 1 goes through Sufyan, the second through Malik
-  for (const auto& node : trees_->value(1).document["nodes"]) {
+  for (const auto& node : tree(1).document["nodes"]) {
     if (node["nid"] == 6) sufyan = node["x"];
     if (node["nid"] == 8) malik = node["x"];
   }

@@ -22,6 +22,10 @@ ProgramRun runProgram(const QString& program, const QStringList& args, const QSt
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("HOME", home);
   env.insert("XDG_DATA_HOME", home + "/data");
+  // Qt warns on standard error without a runtime folder; the tests read that stream.
+  QDir().mkpath(home + "/runtime");
+  QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  env.insert("XDG_RUNTIME_DIR", home + "/runtime");
   process.setProcessEnvironment(env);
   process.start(program, args);
   if (!process.waitForFinished(120000)) {

@@ -26,6 +26,11 @@ inline HadithRecord makeHadith(qint64 id, const QString& matn, qint64 collection
   return h;
 }
 
+// Types text key by key as a user would; QTest::keyClicks only handles Latin-1.
+inline void typeText(QWidget* widget, const QString& text) {
+  for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
 inline void useWarmPaperTheme() { UiTheme::apply(AppThemes::forMode(AppThemeMode::warmPaper)); }
 
 // Runs posted events until check() holds or two seconds pass.

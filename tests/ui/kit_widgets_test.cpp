@@ -51,7 +51,7 @@ TEST(KitTextFieldTest, ClearButtonAppearsWithTextAndClearsWithoutAnEdit) {
 
   field.setText("   ");
   EXPECT_FALSE(field.clearButton()->isVisible());
-  QTest::keyClicks(field.lineEdit(), "صلاة");
+  QTest::keyClicks(field.lineEdit(), "salat");
   EXPECT_TRUE(field.clearButton()->isVisible());
   EXPECT_EQ(field.clearButton()->toolTip(), "مسح");
   edited.clear();

@@ -27,7 +27,7 @@ class SearchScreenTest : public ::testing::Test {
   void SetUp() override {
     useWarmPaperTheme();
     corpus.addHadith(1, 1, "إنما الأعمال بالنيات");
-    corpus.addHadith(2, 1, "الصلاة على وقتها");
+    corpus.addHadith(2, 1, "صلاة الليل مثنى مثنى");
     corpus.addHadith(3, 2, "صلاة الجماعة تفضل صلاة الفذ");
     corpus.addHadith(4, 2, "الحياء من الإيمان");
   }
@@ -78,7 +78,7 @@ TEST_F(SearchScreenTest, ABurstOfEditsRunsOneSearchAfterTheLast) {
   const qint64 before = statements();
   QElapsedTimer sinceLastKey;
   for (const QString& letter : {QString("ص"), QString("ل"), QString("ا")}) {
-    QTest::keyClicks(edit(), letter);
+    typeText(edit(), letter);
     sinceLastKey.start();
     QTest::qWait(40);
   }
@@ -92,7 +92,7 @@ TEST_F(SearchScreenTest, ABurstOfEditsRunsOneSearchAfterTheLast) {
 
 TEST_F(SearchScreenTest, BlankTextShowsTheIntroductionWithoutTouchingTheDatabase) {
   showScreen(settings);
-  QTest::keyClicks(edit(), "   ");
+  typeText(edit(), "   ");
   const qint64 before = statements();
   QTest::qWait(SearchScreen::kDebounceMs + 150);
   EXPECT_EQ(statements(), before);
@@ -100,7 +100,7 @@ TEST_F(SearchScreenTest, BlankTextShowsTheIntroductionWithoutTouchingTheDatabase
 
   // Deleting every letter of a query that had results brings the introduction back the same way.
   edit()->clear();
-  QTest::keyClicks(edit(), "الحياء");
+  typeText(edit(), "الحياء");
   ASSERT_TRUE(waitFor([&] { return screen->results().size() == 1; }));
   const qint64 afterSearch = statements();
   for (int i = 0; i < 6; ++i) QTest::keyClick(edit(), Qt::Key_Backspace);
@@ -157,7 +157,7 @@ TEST_F(SearchScreenTest, AnExampleFillsTheFieldAndSearchesWithoutDelay) {
 
 TEST_F(SearchScreenTest, EnterSearchesNowAndLeavesThePendingSearch) {
   showScreen(settings);
-  QTest::keyClicks(edit(), "الحياء");
+  typeText(edit(), "الحياء");
   const qint64 before = statements();
   QTest::keyClick(edit(), Qt::Key_Return);
   EXPECT_EQ(statements(), before + 1);

@@ -115,6 +115,8 @@ CREATE INDEX idx_dictionary_entries_dictionary ON dictionary_entries(dictionary_
 
 -- Full-text tables hold text in the app's normalised form, split on spaces.
 -- Contentless: the app never reads their columns, only MATCH, bm25 and rowid.
-CREATE VIRTUAL TABLE hadiths_fts USING fts5(matn, sanad, content='', tokenize='unicode61 remove_diacritics 0');
-CREATE VIRTUAL TABLE narrators_fts USING fts5(display_name, name, shuhra, kunya, laqab, content='', tokenize='unicode61 remove_diacritics 0');
-CREATE VIRTUAL TABLE dictionary_fts USING fts5(headword, root, definition, content='', tokenize='unicode61 remove_diacritics 0');
+-- Every search ends in a prefix term as the user types; the 2- and 3-letter
+-- prefix indexes answer those without merging every matching word's list.
+CREATE VIRTUAL TABLE hadiths_fts USING fts5(matn, sanad, content='', tokenize='unicode61 remove_diacritics 0', prefix='2 3');
+CREATE VIRTUAL TABLE narrators_fts USING fts5(display_name, name, shuhra, kunya, laqab, content='', tokenize='unicode61 remove_diacritics 0', prefix='2 3');
+CREATE VIRTUAL TABLE dictionary_fts USING fts5(headword, root, definition, content='', tokenize='unicode61 remove_diacritics 0', prefix='2 3');

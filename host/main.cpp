@@ -12,7 +12,8 @@
 namespace {
 
 int failStart(const QString& reason) {
-  std::fprintf(stderr, "Velmora: %s\n", reason.toUtf8().constData());
+  // One line, whatever the system library says.
+  std::fprintf(stderr, "Velmora: %s\n", reason.simplified().toUtf8().constData());
   return 1;
 }
 

@@ -85,6 +85,10 @@ ScreenshotTour::ScreenshotTour(OrvaneDatabase& database, const AppSettings& user
 
 void ScreenshotTour::addPage(const QString& name, PageFactory factory) { pages_.append({name, std::move(factory)}); }
 
+void ScreenshotTour::addSectionState(const QString& name, int sectionIndex, SectionSetup prepare) {
+  sectionStates_.append({name, sectionIndex, std::move(prepare)});
+}
+
 bool ScreenshotTour::run(const QString& dir, QString* error) {
   if (!QDir().mkpath(dir)) {
     if (error) *error = QStringLiteral("cannot create %1").arg(dir);
@@ -140,6 +144,19 @@ bool ScreenshotTour::run(const QString& dir, QString* error) {
         navigator->push(page);
         save(window, name, mode, size);
         navigator->back();
+      }
+      for (const SectionState& state : sectionStates_) {
+        auto* fresh = new HomeShell(context);
+        navigator->setRoot(fresh);
+        fresh->setSelectedIndex(state.sectionIndex);
+        try {
+          state.prepare(fresh->section(state.sectionIndex), context);
+        } catch (const std::exception& e) {
+          ok = false;
+          if (error) *error = QStringLiteral("%1: %2").arg(state.name, QString::fromUtf8(e.what()));
+          continue;
+        }
+        save(window, state.name, mode, size);
       }
     }
   }

@@ -29,6 +29,11 @@ class ScreenshotTour {
   // A page pushed over the shell for its pictures.
   void addPage(const QString& name, PageFactory factory);
 
+  // A state of a home section (a search with results...): prepare gets the
+  // section's screen on a fresh shell, after the section has been selected.
+  using SectionSetup = std::function<void(QWidget* section, const ShellContext& context)>;
+  void addSectionState(const QString& name, int sectionIndex, SectionSetup prepare);
+
   // Writes every picture into dir (created when missing). False with a
   // reason when a picture could not be written.
   bool run(const QString& dir, QString* error);
@@ -38,6 +43,12 @@ class ScreenshotTour {
   const AppSettings& userSettings_;
   CatalogRepository& catalog_;
   QList<QPair<QString, PageFactory>> pages_;
+  struct SectionState {
+    QString name;
+    int sectionIndex;
+    SectionSetup prepare;
+  };
+  QList<SectionState> sectionStates_;
 };
 
 // Registers the pages screens add to the tour (bookmarks, detail pages...).

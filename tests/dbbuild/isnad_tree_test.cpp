@@ -181,6 +181,16 @@ TEST(TreeLayout, UntanglesRoutesThatCrossInTheirFirstOrder) {
   EXPECT_EQ(countCrossings(layers, down), 0);
 }
 
+TEST(TreeLayout, SetsEveryChainEndOnTheBottomLevel) {
+  // Two compilers: one closes a route of four links, the other one of three.
+  const std::vector<LayoutEdge> edges{{0, 1}, {1, 2}, {2, 3}, {1, 4}};
+  const IsnadLayout layout = layoutIsnadGraph(5, edges);
+  EXPECT_EQ(layout.maxDepth, 3);
+  EXPECT_EQ(layout.nodes[3].level, 3);
+  EXPECT_EQ(layout.nodes[4].level, 3);
+  expectReadableLayout(layout.nodes, edges, layout.maxDepth);
+}
+
 TEST(TreeLayout, SurvivesNarratorsEachAboveTheOtherInDifferentChains) {
   // 1 above 2 in one chain and 2 above 1 in another: no level order fits both.
   const std::vector<LayoutEdge> edges{{0, 1}, {1, 2}, {2, 3}, {0, 2}, {2, 1}, {1, 3}};

@@ -110,10 +110,11 @@ class BookHadithsScreenTest : public BooksScreenTest {
  protected:
   // A collection (with or without full chains) and one book of `count` hadiths.
   BookHadithsScreen* open(int count, bool fullIsnad = true) {
-    db.addCollection({.has_full_isnad = fullIsnad ? 1 : 0});
-    db.addBook({.id = 1, .title_ar = "كتاب العلم", .hadith_count = count});
-    for (int id = 1; id <= count; ++id) db.addHadith({.id = id, .matn_ar = "نص الحديث " + QString::number(id)});
-    database = db.open();
+    fixture = std::make_unique<FixtureDb>();
+    fixture->addCollection({.has_full_isnad = fullIsnad ? 1 : 0});
+    fixture->addBook({.id = 1, .title_ar = "كتاب العلم", .hadith_count = count});
+    for (int id = 1; id <= count; ++id) fixture->addHadith({.id = id, .matn_ar = "نص الحديث " + QString::number(id)});
+    database = fixture->open();
     collection = database->getCollections().value(0);
     navigator.setRoot(new QWidget());
     auto* screen = new BookHadithsScreen(*database, settings, collection, database->getBooks(1).value(0));
@@ -121,6 +122,7 @@ class BookHadithsScreenTest : public BooksScreenTest {
     return screen;
   }
 
+  std::unique_ptr<FixtureDb> fixture;
   std::unique_ptr<OrvaneDatabase> database;
   CollectionInfo collection;
 };
@@ -133,10 +135,6 @@ TEST_F(BookHadithsScreenTest, LoadsPagesOfSixtyUntilTheBookIsExhausted) {
       {130, {"تحميل المزيد (60/130)", "تحميل المزيد (120/130)"}},
   };
   for (const Case& c : cases) {
-    db.exec("DELETE FROM hadiths");
-    db.exec("DELETE FROM hadiths_fts");
-    db.exec("DELETE FROM books");
-    db.exec("DELETE FROM collections");
     BookHadithsScreen* screen = open(c.count);
     QStringList buttons;
     while (OutlinedButton* more = screen->loadMoreButton()) {
@@ -147,6 +145,7 @@ TEST_F(BookHadithsScreenTest, LoadsPagesOfSixtyUntilTheBookIsExhausted) {
     EXPECT_EQ(buttons, c.buttons) << c.count;
     EXPECT_EQ(screen->hadiths().size(), c.count);
     EXPECT_EQ(screen->hadiths().value(c.count - 1).id, c.count);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(screen->findChild<OutlinedButton*>("loadMore"), nullptr);
   }
 }

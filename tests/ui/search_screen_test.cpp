@@ -17,6 +17,8 @@
 #include "ui/screens/search_screen.h"
 #include "ui/widgets/chip.h"
 #include "ui/widgets/hadith_card.h"
+#include "ui/widgets/icon_button.h"
+#include "ui/widgets/reading_text.h"
 #include "ui/widgets/text_field.h"
 
 namespace {

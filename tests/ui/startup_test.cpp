@@ -41,6 +41,9 @@ struct StartupRun {
   bool ready = false;
 };
 
+// Readable in a failure message.
+std::string joined(const QStringList& texts) { return texts.join(" | ").toStdString(); }
+
 StartupRun startOnce(const StartupEnvironment& env) {
   OrvaneApp app(env.paths());
   PaintedTexts painted(app.startupPage()->statusLabel());
@@ -62,11 +65,11 @@ TEST(StartupTest, FirstStartCopiesTheDatabaseAndLaterStartsOpenIt) {
   StartupEnvironment env;
   const StartupRun first = startOnce(env);
   EXPECT_TRUE(first.ready);
-  EXPECT_EQ(first.painted, QStringList({kLoadingSettings, kPreparingCopy, kOpeningIndexes}));
+  EXPECT_EQ(joined(first.painted), joined({kLoadingSettings, kPreparingCopy, kOpeningIndexes}));
 
   const StartupRun later = startOnce(env);
   EXPECT_TRUE(later.ready);
-  EXPECT_EQ(later.painted, QStringList({kLoadingSettings, kOpeningIndexes}));
+  EXPECT_EQ(joined(later.painted), joined({kLoadingSettings, kOpeningIndexes}));
 }
 
 struct FailureCase {
@@ -114,7 +117,7 @@ TEST(StartupTest, RetryStartsAgainFromTheSettingsOnceTheAssetIsBack) {
   QSignalSpy ready(&app, &OrvaneApp::ready);
   QTest::mouseClick(app.startupPage()->retryButton(), Qt::LeftButton);
   ASSERT_TRUE(ready.wait(10000));
-  EXPECT_EQ(painted.texts.value(0), kLoadingSettings);
+  EXPECT_EQ(painted.texts.value(0).toStdString(), kLoadingSettings.toStdString());
   EXPECT_FALSE(app.errorMessage().has_value());
   EXPECT_NE(app.homeShell(), nullptr);
   EXPECT_TRUE(app.homeShell()->isVisible());

@@ -1,5 +1,7 @@
 #include "json_record.h"
 
+#include <limits>
+
 namespace {
 
 QString describe(const nlohmann::json& value) {

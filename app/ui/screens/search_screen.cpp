@@ -174,6 +174,11 @@ void SearchScreen::applyTheme() {
                          UiTheme::withAlpha(UiTheme::colors().text, 0.78));
 }
 
+void SearchScreen::searchFor(const QString& text) {
+  field_->setText(text);
+  _runSearch(text);
+}
+
 void SearchScreen::_onQueryChanged(const QString& text) {
   debouncedText_ = text;
   _debounce->start();  // restarting drops the pending search

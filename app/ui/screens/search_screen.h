@@ -31,6 +31,9 @@ class SearchScreen : public QWidget {
 
   SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWidget* parent = nullptr);
 
+  // Puts text in the field and searches at once, as Enter would.
+  void searchFor(const QString& text);
+
   TextField* searchField() const { return field_; }
   const QList<ChoiceChip*>& collectionChips() const { return collectionChips_; }
   ChoiceChip* sanadChip() const { return sanadChip_; }

@@ -54,6 +54,7 @@ HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const 
                        std::optional<bool> showSanad, QWidget* parent)
     : Card(parent), hadith_(hadith), settings_(settings), highlightQuery_(highlightQuery), showSanad_(showSanad) {
   setClickable(true);
+  connect(this, &Card::clicked, this, &HadithCard::tapped);
   setAccessibleName(hadith.collection_title_ar + QStringLiteral(" • ") + hadith.hadith_number);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 12, 16, 14);

@@ -35,7 +35,12 @@ void runTourWhenReady(OrvaneApp* root, const QString& dir) {
   QObject::connect(root, &OrvaneApp::ready, root, [root, dir] {
     QTimer::singleShot(0, root, [root, dir] {
       QString error;
-      const bool ok = ScreenshotTour(*root->database(), root->settings(), *root->catalogRepository()).run(dir, &error);
+      bool ok = false;
+      try {
+        ok = ScreenshotTour(*root->database(), root->settings(), *root->catalogRepository()).run(dir, &error);
+      } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
+      }
       if (!ok) std::fprintf(stderr, "Velmora: screenshots failed: %s\n", error.toUtf8().constData());
       QCoreApplication::exit(ok ? 0 : 1);
     });

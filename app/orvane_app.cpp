@@ -102,13 +102,28 @@ void OrvaneApp::loadCatalogStep() {
     catalog = CatalogRepository::load(*prefs_, paths_);
   } catch (...) {
     // Nothing will use the database opened for this attempt; a retry opens a new one.
-    openedDatabase_->dispose();
-    openedDatabase_.reset();
+    closeOpenedDatabase();
     return fail(failureText(std::current_exception()));
   }
   _database = std::move(openedDatabase_);
   _catalogRepository = std::move(catalog);
-  showShell();
+  try {
+    showShell();
+  } catch (...) {
+    // The sections read the database as they are built: a damaged one fails here.
+    delete navigator_;
+    navigator_ = nullptr;
+    shell_ = nullptr;
+    openedDatabase_ = std::move(_database);
+    _catalogRepository.reset();
+    closeOpenedDatabase();
+    fail(failureText(std::current_exception()));
+  }
+}
+
+void OrvaneApp::closeOpenedDatabase() {
+  if (openedDatabase_) openedDatabase_->dispose();
+  openedDatabase_.reset();
 }
 
 void OrvaneApp::fail(const QString& failure) {

@@ -45,6 +45,7 @@ class OrvaneApp : public QWidget {
   void loadSettingsStep();
   void openDatabaseStep();
   void loadCatalogStep();
+  void closeOpenedDatabase();
   void fail(const QString& failure);
   void setStatus(const QString& text);
   void useSettings(std::unique_ptr<AppSettings> settings);

@@ -78,7 +78,8 @@ class ResultWindow {
 
   // Lays out and paints what the window shows now, as the next frame would.
   void paintNow() {
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // A layout pass can post another (the scroll area's after its content's).
+    for (int pass = 0; pass < 3; ++pass) QApplication::sendPostedEvents();
     frame_.repaint();
   }
 

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "core/app_settings.h"
 #include "ui/navigator.h"
@@ -18,25 +19,25 @@
 
 namespace {
 
-struct SectionSpec {
+struct SectionInfo {
   const char* title;
   NavDestination destination;
 };
 
-const QList<SectionSpec>& sectionSpecs() {
-  static const QList<SectionSpec> specs = {
+const QList<SectionInfo>& sectionInfos() {
+  static const QList<SectionInfo> infos = {
       {"البحث السريع في السنة", {QStringLiteral("البحث"), IconGlyph::search, IconGlyph::search}},
       {"الكتب والفهارس", {QStringLiteral("الكتب"), IconGlyph::bookOpenOutline, IconGlyph::bookOpen}},
       {"السند والرواة", {QStringLiteral("السند"), IconGlyph::fileTree, IconGlyph::treeDiagram}},
       {"المعجم وغريب الحديث", {QStringLiteral("المعجم"), IconGlyph::bookSingle, IconGlyph::dictionary}},
       {"دليل كتب السنة", {QStringLiteral("الدليل"), IconGlyph::bookMultiple, IconGlyph::bookStack}},
   };
-  return specs;
+  return infos;
 }
 
 QList<NavDestination> destinations() {
   QList<NavDestination> list;
-  for (const SectionSpec& spec : sectionSpecs()) list.append(spec.destination);
+  for (const SectionInfo& info : sectionInfos()) list.append(info.destination);
   return list;
 }
 
@@ -71,7 +72,7 @@ class VerticalDivider : public QWidget {
 
 }  // namespace
 
-QString HomeShell::sectionTitle(int index) { return QString::fromUtf8(sectionSpecs().value(index).title); }
+QString HomeShell::sectionTitle(int index) { return QString::fromUtf8(sectionInfos().value(index).title); }
 
 HomeShell::HomeShell(const ShellContext& context, QWidget* parent)
     : PageScaffold(QString(), parent), settings_(context.settings), navigator_(context.navigator) {
@@ -198,5 +199,11 @@ void HomeShell::_focusSearch() {
 
 void HomeShell::_openBookmarks() {
   if (!bookmarksPage_) return;
-  if (PageScaffold* page = bookmarksPage_()) navigator_.push(page);
+  PageScaffold* page = nullptr;
+  try {
+    page = bookmarksPage_();
+  } catch (const std::exception&) {
+    return;  // the page reads the database as it is built; on failure the shell stays as it was
+  }
+  if (page) navigator_.push(page);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPointer>
 #include <functional>
 
 #include "ui/home_shell_sections.h"

@@ -71,9 +71,10 @@ void addTourPages(ScreenshotTour& tour) {
     return new BookHadithsScreen(context.database, context.settings, collection, book);
   });
 
-  tour.addSectionState(QStringLiteral("search-sanad"), kSearchSection, [](QWidget* section, const ShellContext& context) {
-    showSearch(section, context, QStringLiteral("إنما الأعمال بالنيات"), true);
-  });
+  tour.addSectionState(QStringLiteral("search-sanad"), kSearchSection,
+                       [](QWidget* section, const ShellContext& context) {
+                         showSearch(section, context, QStringLiteral("إنما الأعمال بالنيات"), true);
+                       });
   tour.addSectionState(QStringLiteral("search-no-results"), kSearchSection,
                        [](QWidget* section, const ShellContext& context) {
                          showSearch(section, context, QStringLiteral("كلمات لا توجد في أي حديث"), false);

@@ -7,22 +7,25 @@
 
 #include "ui/ui_theme.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/centered_column.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/spinner.h"
 
 namespace {
 
+// A view whose column sits in the middle of the page, as wide as its widest
+// text allows up to the maximum, so long texts wrap at the same width.
 QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
   auto* view = new QWidget(parent);
-  auto* outer = new QVBoxLayout(view);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* box = new QWidget(view);
-  box->setMaximumWidth(StartupPage::kMaxWidth);
-  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  *column = new QVBoxLayout(box);
+  auto* rows = new QVBoxLayout(view);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* box = new CenteredColumn(StartupPage::kMaxWidth, view);
+  *column = box->column();
   (*column)->setContentsMargins(24, 24, 24, 24);
   (*column)->setSpacing(0);
-  outer->addWidget(box, 0, Qt::AlignCenter);
+  rows->addStretch(1);
+  rows->addWidget(box);
+  rows->addStretch(1);
   return view;
 }
 
@@ -98,10 +101,11 @@ bool StartupPage::isShowingError() const { return views_->currentWidget() == err
 
 void StartupPage::paintNow() {
   if (!isVisible()) return;
-  views_->activate();
-  if (auto* column = views_->currentWidget()->layout()) column->activate();
-  for (QWidget* child : views_->currentWidget()->findChildren<QWidget*>()) {
-    if (child->layout()) child->layout()->activate();
+  // The text may now wrap differently: redo the layouts from it up to the page,
+  // innermost first, so each one sees the new size of what it holds.
+  QWidget* text = isShowingError() ? static_cast<QWidget*>(error_) : status_;
+  for (QWidget* w = text->parentWidget(); w && w != parentWidget(); w = w->parentWidget()) {
+    if (w->layout()) w->layout()->activate();
   }
   repaint();
 }

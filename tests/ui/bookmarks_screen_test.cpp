@@ -85,7 +85,8 @@ TEST_F(BookmarksScreenTest, RemovingABookmarkTakesItsCardAwayAtOnce) {
 TEST_F(BookmarksScreenTest, ACardsBookmarkUpdatesTheCardTheShellBadgeAndThePageTogether) {
   Navigator shellNavigator;
   auto* search = new SearchScreen(corpus.database(), settings);
-  auto* shell = new HomeShell(settings, shellNavigator, {search, new QWidget(), new QWidget(), new QWidget(), new QWidget()},
+  const QList<QWidget*> sections = {search, new QWidget(), new QWidget(), new QWidget(), new QWidget()};
+  auto* shell = new HomeShell(settings, shellNavigator, sections,
                               [this] { return createBookmarksScreen(corpus.database(), settings); });
   shellNavigator.setRoot(shell);
   shellNavigator.resize(1280, 720);

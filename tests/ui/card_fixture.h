@@ -53,7 +53,8 @@ class ReadingCorpus {
 
   // Adds a hadith to the book of its collection (book id = collection id).
   void addHadith(qint64 id, qint64 collectionId, const QString& matn, const QString& sanad = "حدثنا الحميدي") {
-    db.addHadith({.id = id, .collection_id = collectionId, .book_id = collectionId, .sanad_ar = sanad, .matn_ar = matn});
+    db.addHadith(
+        {.id = id, .collection_id = collectionId, .book_id = collectionId, .sanad_ar = sanad, .matn_ar = matn});
   }
 
   OrvaneDatabase& database() {

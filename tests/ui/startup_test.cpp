@@ -18,17 +18,19 @@ const QString kPreparingCopy = "جاري تجهيز قاعدة بيانات ال
 const QString kOpeningIndexes = "جاري فتح الفهارس...";
 const QString kErrorHeading = "حدث خطأ أثناء فتح قاعدة البيانات";
 
-// Records each status text at the moment the status label is painted.
+// Records each status text at the moment the status label is painted, and
+// whether the label was then too short for its (possibly wrapped) text.
 class PaintedTexts : public QObject {
  public:
   explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
   QStringList texts;
+  bool clipped = false;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == label_ && event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != label_->text())) {
-      texts.append(label_->text());
-    }
+    if (watched != label_ || event->type() != QEvent::Paint) return false;
+    if (texts.isEmpty() || texts.last() != label_->text()) texts.append(label_->text());
+    if (label_->height() < label_->heightForWidth(label_->width())) clipped = true;
     return false;
   }
 
@@ -38,6 +40,7 @@ class PaintedTexts : public QObject {
 
 struct StartupRun {
   QStringList painted;
+  bool clipped = false;
   bool ready = false;
 };
 
@@ -48,10 +51,10 @@ StartupRun startOnce(const StartupEnvironment& env) {
   OrvaneApp app(env.paths());
   PaintedTexts painted(app.startupPage()->statusLabel());
   QSignalSpy ready(&app, &OrvaneApp::ready);
-  app.resize(1000, 700);
+  app.resize(360, 640);  // narrow: the first-start text wraps onto a second line
   app.show();
   const bool wasReady = ready.wait(10000);
-  return {painted.texts, wasReady && app.homeShell() != nullptr};
+  return {painted.texts, painted.clipped, wasReady && app.homeShell() != nullptr};
 }
 
 bool waitForError(OrvaneApp& app) {
@@ -66,6 +69,7 @@ TEST(StartupTest, FirstStartCopiesTheDatabaseAndLaterStartsOpenIt) {
   const StartupRun first = startOnce(env);
   EXPECT_TRUE(first.ready);
   EXPECT_EQ(joined(first.painted), joined({kLoadingSettings, kPreparingCopy, kOpeningIndexes}));
+  EXPECT_FALSE(first.clipped);
 
   const StartupRun later = startOnce(env);
   EXPECT_TRUE(later.ready);

@@ -51,9 +51,7 @@ void HadithCardList::updateHadiths(const QList<HadithRecord>& hadiths) {
     ++next;
   }
   for (HadithCard* card : cards_) {
-    if (kept.contains(card)) continue;
-    card->hide();
-    card->deleteLater();  // its own click may be what removed it
+    if (!kept.contains(card)) discard(card);
   }
   cards_ = kept;
   hadiths_ = hadiths;
@@ -103,12 +101,16 @@ void HadithCardList::showEvent(QShowEvent* event) {
 
 void HadithCardList::clearCards() {
   idle_->stop();
-  for (HadithCard* card : cards_) {
-    card->hide();
-    card->deleteLater();
-  }
+  for (HadithCard* card : cards_) discard(card);
   cards_.clear();
   builtHeight_ = 0;
+}
+
+void HadithCardList::discard(HadithCard* card) {
+  // Out of the layout now, so that insertion indexes count live cards only.
+  column_->column()->removeWidget(card);
+  card->hide();
+  card->deleteLater();  // its own click may be what removed it
 }
 
 int HadithCardList::columnWidth() const {
@@ -121,6 +123,7 @@ void HadithCardList::buildNext() {
   HadithCard* card = factory_(hadiths_[index]);
   // The stretch (and the footer, if any) stay after the cards.
   column_->column()->insertWidget(index, card);
+  card->show();  // now, not on the next event loop turn, so layout counts it at once
   cards_.append(card);
   builtHeight_ += card->heightForWidth(columnWidth()) + kGap;
 }

@@ -48,6 +48,7 @@ class HadithCardList : public QScrollArea {
 
  private:
   void clearCards();
+  void discard(HadithCard* card);
   void buildNext();
   void buildVisible();
   void buildWhileIdle();

@@ -85,7 +85,7 @@ HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const 
 
   sanadBox_ = new Card(this);
   auto* sanadLayout = new QVBoxLayout(sanadBox_);
-  sanadLayout->setContentsMargins(12, 8, 12, 8);
+  sanadLayout->setContentsMargins(12, 12, 12, 10);
   sanad_ = new ReadingText(sanadBox_);
   sanad_->setSelectable(true);
   sanadLayout->addWidget(sanad_);

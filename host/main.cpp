@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   platformStart();
+  // The tour draws nothing on screen, so it needs no display either.
+  if (wantsScreenshots(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   // These name the per-user data folder: <data>/Velmora/Velmora.
   QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));

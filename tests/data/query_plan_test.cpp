@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-
-#include "data/orvane_sql.h"
 #include "support/fixture_db.h"
+#include "support/query_plan_check.h"
 
 namespace {
-
-// Tables that grow with the corpus, under their names and the aliases the
-// statements give them: a full scan of any of them would make a screen slow.
-const QStringList kIndexedTables = {"hadiths", "h", "books", "b", "narrators", "n", "narrator_hadiths", "nh",
-                                    "isnad_edges", "e", "hadith_isnad_trees", "dictionary_entries"};
 
 // A corpus shaped like the real one: many rows per book, narrator, letter.
 void fillCorpus(FixtureDb& fixture) {
@@ -39,33 +32,15 @@ void fillCorpus(FixtureDb& fixture) {
   }
 }
 
-QStringList unindexedScans(SqliteConnection& connection, const QString& sql) {
-  static const QRegularExpression scan(R"(^SCAN (\w+)(?: AS (\w+))?)");
-  static const QRegularExpression indexed("USING (INDEX|COVERING INDEX|INTEGER PRIMARY KEY)");
-  QStringList failures;
-  for (const SqlRow& row : connection.query("EXPLAIN QUERY PLAN " + sql)) {
-    const QString detail = row.find("detail")->asText();
-    const QRegularExpressionMatch match = scan.match(detail);
-    if (match.hasMatch() && kIndexedTables.contains(match.captured(1)) && !indexed.match(detail).hasMatch()) {
-      failures.append(detail);
-    }
-  }
-  return failures;
-}
-
 TEST(QueryPlans, NoStatementScansAGrowingTableWithoutAnIndex) {
   FixtureDb fixture;
   fillCorpus(fixture);
   for (bool analyzed : {false, true}) {
     if (analyzed) fixture.exec("ANALYZE");
     auto connection = SqliteConnection::open(fixture.path(), SqliteConnection::Mode::ReadOnly);
-    for (const OrvaneSql::Named& statement : OrvaneSql::all()) {
-      // The summary cache is meant to read every narrator, once, at open.
-      if (statement.sql == OrvaneSql::narratorSummaries()) continue;
-      const QStringList scans = unindexedScans(*connection, statement.sql);
-      EXPECT_TRUE(scans.isEmpty()) << statement.name << (analyzed ? " with" : " without") << " statistics: "
-                                   << scans.join("; ").toStdString();
-    }
+    const QStringList scans = unindexedScansOfAppStatements(*connection);
+    EXPECT_TRUE(scans.isEmpty()) << (analyzed ? "with" : "without") << " statistics: "
+                                 << scans.join("; ").toStdString();
   }
 }
 

@@ -75,7 +75,9 @@ TEST_F(BooksScreenTest, BookFilterMatchesNormalisedTitlesAnywhere) {
               .first_hadith_number = "59"});
   db.addBook({.id = 3, .book_number = 3, .title_ar = "كتاب مواقيت الصلاة", .hadith_count = 3});
   auto database = db.open();
-  CollectionInfo collection{.id = 1, .title_ar = "صحيح البخاري"};
+  CollectionInfo collection;
+  collection.id = 1;
+  collection.title_ar = "صحيح البخاري";
   navigator.setRoot(new QWidget());
   auto* index = new BookIndexScreen(*database, settings, collection);
   navigator.push(index);

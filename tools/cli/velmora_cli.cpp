@@ -12,7 +12,7 @@ void appendCommands(std::string& text, bool needsDatabase) {
   for (const CliCommand& command : cliCommands()) {
     if (command.needsDatabase != needsDatabase) continue;
     const std::string call = (command.name + " " + command.synopsis).toStdString();
-    const size_t pad = call.size() < 36 ? 36 - call.size() : 1;
+    const size_t pad = call.size() < 40 ? 40 - call.size() : 1;
     text += "  " + call + std::string(pad, ' ') + command.summary.toStdString() + "\n";
   }
 }

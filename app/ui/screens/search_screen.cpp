@@ -57,6 +57,7 @@ SearchScreen::SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWid
   _debounce = new QTimer(this);
   _debounce->setSingleShot(true);
   _debounce->setInterval(kDebounceMs);
+  _debounce->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5 % early
   connect(_debounce, &QTimer::timeout, this, [this] { _runSearch(debouncedText_); });
 
   auto* page = new QVBoxLayout(this);

@@ -62,6 +62,7 @@ class HadithCard : public Card {
   void tapped();
 
  private:
+  // Appends a quick action to the header row (copy, bookmark, ...), in reading order.
   IconButton* addAction(IconButton* button);
   void buildBadges();
   void applySettings();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
 
 #include "core/arabic_norm.h"
 #include "norm/regex_reference.h"
@@ -82,9 +84,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Timing two functions that disagree would compare nothing.
-  if (fromCodeUnits(referenceNormalizeArabic(textUnits())) != normalizeArabic(text())) {
-    std::fprintf(stderr, "normalizeArabic and the regex reference disagree on the benchmark text\n");
+  try {
+    // Timing two functions that disagree would compare nothing.
+    if (fromCodeUnits(referenceNormalizeArabic(textUnits())) != normalizeArabic(text())) {
+      std::fprintf(stderr, "normalizeArabic and the regex reference disagree on the benchmark text\n");
+      return 1;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
   benchmark::Initialize(&argc, argv);
@@ -93,9 +100,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (const std::optional<double> ratio = reporter.ratio()) {
-    std::printf("normalizeArabic on %lld code units of vocalised text: %.1f times as fast as the regex reference "
-                "(target: at least 20)\n",
-                static_cast<long long>(text().size()), *ratio);
+    std::printf(
+        "normalizeArabic on %lld code units of vocalised text: %.1f times as fast as the regex reference "
+        "(target: at least 20)\n",
+        static_cast<long long>(text().size()), *ratio);
   }
   return 0;
 }

@@ -9,15 +9,14 @@
 namespace {
 
 TEST_F(BundledDatabase, EachExampleSearchFindsItsHadith) {
-  for (const char* query : {"إنما الأعمال بالنيات", "لا يؤمن أحدكم", "المسلم من سلم", "الحياء من الإيمان",
-                            "من حسن إسلام المرء"}) {
+  for (const char* query :
+       {"إنما الأعمال بالنيات", "لا يؤمن أحدكم", "المسلم من سلم", "الحياء من الإيمان", "من حسن إسلام المرء"}) {
     EXPECT_FALSE(db_->searchHadiths(QString::fromUtf8(query), std::nullopt).isEmpty()) << query;
   }
   const QList<HadithRecord> hits = db_->searchHadiths("إنما الأعمال بالنيات", std::nullopt);
   const auto firstThree = hits.mid(0, 3);
-  EXPECT_TRUE(std::any_of(firstThree.begin(), firstThree.end(), [](const HadithRecord& h) {
-    return h.collection_id == 1 && h.hadith_number == "1";
-  }));
+  EXPECT_TRUE(std::any_of(firstThree.begin(), firstThree.end(),
+                          [](const HadithRecord& h) { return h.collection_id == 1 && h.hadith_number == "1"; }));
 }
 
 TEST_F(BundledDatabase, BukhariOneHasItsChainFromTheProphetToTheCompiler) {
@@ -28,9 +27,12 @@ TEST_F(BundledDatabase, BukhariOneHasItsChainFromTheProphetToTheCompiler) {
   ASSERT_GE(tree->nodes.size(), 3);
   QStringList labels;
   for (const IsnadTreeNode& node : tree->nodes) labels.append(node.label);
-  EXPECT_TRUE(labels.contains(hadith->primary_companion_name_ar.value_or(QString()))) << labels.join(", ").toStdString();
-  EXPECT_TRUE(std::any_of(tree->nodes.begin(), tree->nodes.end(), [](const IsnadTreeNode& n) { return n.tier == "prophet"; }));
-  EXPECT_TRUE(std::any_of(tree->nodes.begin(), tree->nodes.end(), [](const IsnadTreeNode& n) { return n.tier == "compiler"; }));
+  EXPECT_TRUE(labels.contains(hadith->primary_companion_name_ar.value_or(QString())))
+      << labels.join(", ").toStdString();
+  EXPECT_TRUE(
+      std::any_of(tree->nodes.begin(), tree->nodes.end(), [](const IsnadTreeNode& n) { return n.tier == "prophet"; }));
+  EXPECT_TRUE(
+      std::any_of(tree->nodes.begin(), tree->nodes.end(), [](const IsnadTreeNode& n) { return n.tier == "compiler"; }));
 }
 
 TEST_F(BundledDatabase, IsLargeEnoughToBeTakenForAWholeCopy) {

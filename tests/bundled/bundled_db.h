@@ -1,8 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QString>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "data/orvane_db.h"

@@ -112,7 +112,9 @@ TEST_F(BundledDatabase, EveryTreeAssemblesWithItsNodesNamedFromTheNarratorTable)
       EXPECT_TRUE(nodeIds.contains(edge.fromId) && nodeIds.contains(edge.toId)) << edge.fromId.toStdString();
     }
   }
-  for (qint64 riyadId : idsFrom("SELECT id FROM hadiths WHERE collection_id = 3")) EXPECT_FALSE(db_->getIsnadTree(riyadId));
+  for (qint64 riyadId : idsFrom("SELECT id FROM hadiths WHERE collection_id = 3")) {
+    EXPECT_FALSE(db_->getIsnadTree(riyadId));
+  }
 }
 
 TEST_F(BundledDatabase, EveryGlossaryLetterPagesThroughItsCount) {

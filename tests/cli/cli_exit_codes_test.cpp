@@ -35,7 +35,10 @@ const std::vector<ExitCase> kCases = {
     {"UnknownHadith", {"hadith", "99", "--db", "@DB"}, 1, "", "no hadith with id 99"},
     {"UnknownNarrator", {"narrator", "99", "--db", "@DB"}, 1, "", "no narrator with id 99"},
     {"HadithWithoutTree", {"tree", "2", "--db", "@DB"}, 1, "", "no isnad tree for hadith 2"},
-    {"MissingDatabaseFile", {"search", "x", "--db", "/nonexistent/orvane.sqlite"}, 1, "",
+    {"MissingDatabaseFile",
+     {"search", "x", "--db", "/nonexistent/orvane.sqlite"},
+     1,
+     "",
      "no database file at /nonexistent/orvane.sqlite"},
     // Text commands, which need no database.
     {"Normalize", {"normalize", "إِنَّمَا الْأَعْمَالُ بِالنِّيَّاتِ"}, 0, "انما الاعمال بالنيات\n", ""},
@@ -122,9 +125,9 @@ TEST(CliHelp, ListsEveryCommandAndTheOutputFormOnStdout) {
   const CliRun run = runCli({"--help"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
-  for (const char* command : {"normalize TEXT", "fts-query TEXT", "search TEXT", "hadith ID", "book ID",
-                              "narrators [TEXT]", "narrator ID", "tree HADITH_ID", "dict-search TEXT",
-                              "letters [", "letter L", "JSON Lines"}) {
+  for (const char* command :
+       {"normalize TEXT", "fts-query TEXT", "search TEXT", "hadith ID", "book ID", "narrators [TEXT]", "narrator ID",
+        "tree HADITH_ID", "dict-search TEXT", "letters [", "letter L", "JSON Lines"}) {
     EXPECT_NE(run.out.find(command), std::string::npos) << command;
   }
 }

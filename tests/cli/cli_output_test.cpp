@@ -60,10 +60,9 @@ TEST_F(CliOnFixture, HadithPrintsTheRecordFieldsInOrderWithNullForAbsentValues) 
   ASSERT_EQ(records.size(), 1u);
   const ordered_json& hadith = records[0];
   EXPECT_EQ(keysOf(hadith),
-            (std::vector<std::string>{"id", "collection_id", "collection_slug", "collection_title_ar",
-                                      "book_title_ar", "hadith_number", "sanad_ar", "matn_ar",
-                                      "primary_companion_id", "primary_companion_name_ar", "source_citation_ar",
-                                      "linked_sahih_hadith_id"}));
+            (std::vector<std::string>{"id", "collection_id", "collection_slug", "collection_title_ar", "book_title_ar",
+                                      "hadith_number", "sanad_ar", "matn_ar", "primary_companion_id",
+                                      "primary_companion_name_ar", "source_citation_ar", "linked_sahih_hadith_id"}));
   EXPECT_EQ(hadith["book_title_ar"], "كتاب بدء الوحي");
   EXPECT_EQ(hadith["hadith_number"], "1");
   EXPECT_EQ(hadith["primary_companion_id"], 7);
@@ -101,8 +100,9 @@ TEST_F(CliOnFixture, TreePrintsOneObjectWithNodesLabelledFromTheNarratorTable) {
   EXPECT_EQ(keysOf(tree),
             (std::vector<std::string>{"hadith_id", "node_count", "chain_count", "max_depth", "nodes", "edges"}));
   ASSERT_EQ(tree["nodes"].size(), 2u);
-  EXPECT_EQ(tree["nodes"][0],
-            ordered_json::parse(R"({"id":"a","nid":7,"label":"عمر بن الخطاب","tier":"sahabi","level":0,"x":0.5,"y":0.0})"));
+  EXPECT_EQ(
+      tree["nodes"][0],
+      ordered_json::parse(R"({"id":"a","nid":7,"label":"عمر بن الخطاب","tier":"sahabi","level":0,"x":0.5,"y":0.0})"));
   EXPECT_TRUE(tree["nodes"][1]["nid"].is_null());
   EXPECT_EQ(tree["nodes"][1]["tier"], "unknown");
   EXPECT_EQ(tree["edges"], ordered_json::parse(R"([{"fromId":"a","toId":"b","label":"عن"}])"));
@@ -125,12 +125,13 @@ TEST(CliOnBundledDatabase, FindsBukhariOneAndPrintsItsTreeWithNarratorTableNames
   const CliRun search = runCli({"search", "إنما الأعمال بالنيات", "--db", bundledDatabase()});
   ASSERT_EQ(search.exitCode, 0) << search.err;
   const std::vector<ordered_json> hits = search.records();
-  const auto bukhariOne = std::find_if(hits.begin(), hits.begin() + std::min<size_t>(hits.size(), 3), [](const auto& h) {
-    return h["collection_id"] == 1 && h["hadith_number"] == "1";
-  });
+  const auto bukhariOne =
+      std::find_if(hits.begin(), hits.begin() + std::min<size_t>(hits.size(), 3),
+                   [](const auto& h) { return h["collection_id"] == 1 && h["hadith_number"] == "1"; });
   ASSERT_NE(bukhariOne, hits.begin() + std::min<size_t>(hits.size(), 3)) << search.out;
 
-  const CliRun treeRun = runCli({"tree", QString::number((*bukhariOne)["id"].get<qint64>()), "--db", bundledDatabase()});
+  const CliRun treeRun =
+      runCli({"tree", QString::number((*bukhariOne)["id"].get<qint64>()), "--db", bundledDatabase()});
   ASSERT_EQ(treeRun.exitCode, 0) << treeRun.err;
   const ordered_json tree = treeRun.records().at(0);
   ASSERT_FALSE(tree["nodes"].empty());

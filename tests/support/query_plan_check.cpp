@@ -8,8 +8,9 @@ namespace {
 
 // Tables that grow with the corpus, under their names and the aliases the
 // statements give them: a full scan of any of them would make a screen slow.
-const QStringList kIndexedTables = {"hadiths", "h", "books", "b", "narrators", "n", "narrator_hadiths", "nh",
-                                    "isnad_edges", "e", "hadith_isnad_trees", "dictionary_entries"};
+const QStringList kIndexedTables = {
+    "hadiths",          "h",  "books",       "b", "narrators",          "n",
+    "narrator_hadiths", "nh", "isnad_edges", "e", "hadith_isnad_trees", "dictionary_entries"};
 
 QStringList unindexedScans(SqliteConnection& connection, const QString& sql) {
   static const QRegularExpression scan(R"(^SCAN (\w+)(?: AS (\w+))?)");

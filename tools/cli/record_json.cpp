@@ -8,11 +8,18 @@ ordered_json text(const QString& value) { return value.toStdString(); }
 
 ordered_json text(const std::optional<QString>& value) { return value ? text(*value) : ordered_json(nullptr); }
 
-ordered_json integer(const std::optional<qint64>& value) { return value ? ordered_json(*value) : ordered_json(nullptr); }
+ordered_json integer(const std::optional<qint64>& value) {
+  return value ? ordered_json(*value) : ordered_json(nullptr);
+}
 
 ordered_json toJson(const IsnadTreeNode& node) {
-  return {{"id", text(node.id)}, {"nid", integer(node.nid)}, {"label", text(node.label)}, {"tier", text(node.tier)},
-          {"level", node.level},   {"x", node.x},               {"y", node.y}};
+  return {{"id", text(node.id)},
+          {"nid", integer(node.nid)},
+          {"label", text(node.label)},
+          {"tier", text(node.tier)},
+          {"level", node.level},
+          {"x", node.x},
+          {"y", node.y}};
 }
 
 ordered_json toJson(const IsnadTreeEdge& edge) {
@@ -66,7 +73,7 @@ ordered_json toJson(const NarratorRecord& r) {
 
 ordered_json toJson(const IsnadTree& r) {
   return {{"hadith_id", r.hadith_id}, {"node_count", r.node_count}, {"chain_count", r.chain_count},
-          {"max_depth", r.max_depth}, {"nodes", arrayOf(r.nodes)},    {"edges", arrayOf(r.edges)}};
+          {"max_depth", r.max_depth}, {"nodes", arrayOf(r.nodes)},  {"edges", arrayOf(r.edges)}};
 }
 
 ordered_json toJson(const DictionaryEntry& r) {

@@ -62,8 +62,8 @@ const CliCommand& checkedCommand(const CliArguments& arguments) {
   return *command;
 }
 
-// SQLite would create nothing in read-only mode, but its message for a missing
-// file ("unable to open database file") does not say which file.
+// SQLite's message for a missing file ("unable to open database file") does
+// not name the file; say which one, and which file failed to open.
 std::unique_ptr<OrvaneDatabase> openDatabase(const QString& path) {
   if (!QFileInfo(path).isFile()) throw CliError("no database file at " + path.toStdString());
   try {

@@ -150,14 +150,7 @@ void HadithDetailScreen::applyFonts() {
   matn_->setContent(hadith_.matn_ar, UiTheme::font(appliedFontSize_), kMatnLineHeight, c.text);
 }
 
-void HadithDetailScreen::applyBookmark() {
-  const bool saved = settings_.isBookmarked(hadith_.id);
-  bookmark_->setGlyph(saved ? IconGlyph::bookmark : IconGlyph::bookmarkOutline);
-  bookmark_->setIconColor(saved ? UiTheme::colors().accent : QColor());
-  const QString tip = saved ? QStringLiteral("إزالة من المحفوظات") : QStringLiteral("حفظ");
-  bookmark_->setToolTip(tip);
-  bookmark_->setAccessibleName(tip);
-}
+void HadithDetailScreen::applyBookmark() { showBookmarkState(bookmark_, settings_.isBookmarked(hadith_.id)); }
 
 void HadithDetailScreen::applyTheme() {
   const auto& c = UiTheme::colors();

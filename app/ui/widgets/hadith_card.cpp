@@ -166,14 +166,15 @@ void HadithCard::applyMatn() {
                     highlightFormats(buildHighlightedSpans(hadith_.matn_ar, highlightQuery_), highlight));
 }
 
-void HadithCard::applyBookmark() {
-  const bool saved = settings_.isBookmarked(hadith_.id);
-  bookmark_->setGlyph(saved ? IconGlyph::bookmark : IconGlyph::bookmarkOutline);
-  bookmark_->setIconColor(saved ? UiTheme::colors().accent : QColor());
+void showBookmarkState(IconButton* button, bool saved) {
+  button->setGlyph(saved ? IconGlyph::bookmark : IconGlyph::bookmarkOutline);
+  button->setIconColor(saved ? UiTheme::colors().accent : QColor());
   const QString tip = saved ? QStringLiteral("إزالة من المحفوظات") : QStringLiteral("حفظ");
-  bookmark_->setToolTip(tip);
-  bookmark_->setAccessibleName(tip);
+  button->setToolTip(tip);
+  button->setAccessibleName(tip);
 }
+
+void HadithCard::applyBookmark() { showBookmarkState(bookmark_, settings_.isBookmarked(hadith_.id)); }
 
 void HadithCard::applyTheme() {
   const auto& c = UiTheme::colors();

@@ -20,6 +20,10 @@ class QWidget;
 // The two-line text a copied hadith becomes: «matn», a line feed, [reference].
 QString hadithCopyText(const HadithRecord& hadith);
 
+// Shows a bookmark button's state: filled in the accent colour with
+// "إزالة من المحفوظات" when saved, outlined with "حفظ" otherwise.
+void showBookmarkState(IconButton* button, bool saved);
+
 // Accent of a collection by its slug: bukhari green, muslim blue, others brown.
 QColor collectionAccentColor(const QString& slug);
 

@@ -35,7 +35,11 @@ QByteArray readAsset(const QString& path) {
   QFile asset(path);
   if (!asset.exists()) fail("missing asset: " + path);
   if (!asset.open(QIODevice::ReadOnly)) fail("cannot read " + path + ": " + asset.errorString());
-  return asset.readAll();
+  QByteArray bytes = asset.readAll();
+  // A read that breaks off must not be copied: a short working copy would
+  // replace a good one, and one of 1 MiB or more would count as whole.
+  if (asset.error() != QFileDevice::NoError) fail("cannot read " + path + ": " + asset.errorString());
+  return bytes;
 }
 
 bool syncToDisk(QFile& file) {

@@ -81,7 +81,6 @@ class SqlRow {
 
   bool has(const QString& column) const;
   const SqlValue* find(const QString& column) const;  // null when the row lacks the column
-  const QStringList& columnNames() const { return *names_; }
   const SqlValue& at(int index) const { return values_[size_t(index)]; }
 
  private:

@@ -103,16 +103,30 @@ TEST_F(OpenFromAssets, LeftoverTemporaryFileIsOverwritten) {
   EXPECT_FALSE(QFile::exists(target() + ".tmp"));
 }
 
-TEST_F(OpenFromAssets, MissingAssetFailsNamingItAndCreatesNoWorkingCopy) {
-  QFile::remove(assetPath());
-  try {
-    open();
-    FAIL() << "no error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(QString::fromUtf8(error.what()).indexOf(assetPath()), -1) << error.what();
+TEST_F(OpenFromAssets, MissingOrUnreadableAssetFailsNamingItAndCreatesNoWorkingCopy) {
+  const struct {
+    const char* name;
+    const char* linkTarget;  // null: no asset at all
+  } cases[] = {
+      {"missing", nullptr},
+#ifdef Q_OS_LINUX
+      {"read breaks off", "/proc/self/mem"},  // opens, then every read fails
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    progress.clear();
+    QFile::remove(assetPath());
+    if (c.linkTarget) ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkTarget), assetPath()));
+    try {
+      open();
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(QString::fromUtf8(error.what()).indexOf(assetPath()), -1) << error.what();
+    }
+    EXPECT_EQ(progress, QStringList{kFirstRunText});
+    EXPECT_FALSE(QFile::exists(target()));
   }
-  EXPECT_EQ(progress, QStringList{kFirstRunText});
-  EXPECT_FALSE(QFile::exists(target()));
 }
 
 TEST_F(OpenFromAssets, WholeSizedFileThatIsNoDatabaseFailsToOpen) {

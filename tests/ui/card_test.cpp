@@ -44,6 +44,17 @@ TEST(HadithCardStyleTest, AccentAndSanadSizesFollowTheirRules) {
   }
 }
 
+TEST(ReadingTextTest, PaintsAndTakesClicksBeforeItHasText) {
+  ReadingText text;
+  text.setSelectable(true);
+  text.resize(200, 40);
+  text.show();
+  EXPECT_FALSE(text.grab().isNull());
+  QTest::mouseClick(&text, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseDClick(&text, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(text.hasSelection());
+}
+
 TEST_F(HadithCardTest, CopyPutsMatnAndReferenceOnTwoLinesAndConfirms) {
   HadithRecord hadith = makeHadith(7, "إنما الأعمال بالنيات");
   hadith.book_title_ar = "كتاب بدء الوحي";

@@ -29,6 +29,7 @@ ReadingText::ReadingText(QWidget* parent) : QWidget(parent) {
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setLayoutDirection(Qt::RightToLeft);
+  invalidateLayout();  // painting and clicks need a layout even before any text is set
 }
 
 ReadingText::~ReadingText() = default;

@@ -1,10 +1,12 @@
 #include "orvane_app.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
+#include <QTranslator>
 #include <exception>
 
 #include "core/app_settings.h"
@@ -32,12 +34,28 @@ QString failureText(std::exception_ptr failure) {
   }
 }
 
+// Arabic texts for the toolkit's own controls (a text field's context menu...).
+// Once per process; without the translation files they stay as they are.
+void installArabicControlTexts() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(QLocale::Arabic), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
 }  // namespace
 
 OrvaneApp::OrvaneApp(const AppPaths& paths, QWidget* parent)
     : QWidget(parent), paths_(paths), _statusMessage(kInitialStatus) {
   QApplication::setLayoutDirection(Qt::RightToLeft);
   QLocale::setDefault(QLocale(QLocale::Arabic));
+  installArabicControlTexts();
   setWindowTitle(QStringLiteral("Velmora"));
 
   pages_ = new QStackedLayout(this);

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <iterator>
 
 std::optional<bool> titleBarDarkFor(std::optional<uint32_t> appsUseLightTheme) {
   if (!appsUseLightTheme) return std::nullopt;
@@ -47,5 +48,8 @@ bool wantsVersion(const std::vector<std::string>& args) {
 }
 
 bool wantsScreenshots(const std::vector<std::string>& args) {
-  return std::find(args.begin(), args.end(), "--screenshots") != args.end();
+  // Only with a folder does the app run the tour and end by itself; without
+  // one it starts normally and needs a window on screen.
+  const auto flag = std::find(args.begin(), args.end(), "--screenshots");
+  return flag != args.end() && std::next(flag) != args.end() && !std::next(flag)->empty();
 }

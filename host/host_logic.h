@@ -33,5 +33,5 @@ std::string utf8FromUtf16OrEmpty(std::u16string_view text);
 std::vector<std::string> appArguments(int argc, const char* const* argv);
 
 bool wantsVersion(const std::vector<std::string>& args);
-// "--screenshots DIR": the window is never shown on screen.
+// "--screenshots DIR" with a non-empty DIR: the window is never shown on screen.
 bool wantsScreenshots(const std::vector<std::string>& args);

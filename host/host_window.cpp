@@ -17,8 +17,9 @@ void HostWindow::showAfterFirstPaint() {
   ensurePolished();
   layout()->activate();
   grab();  // lays out and paints every child into an off-screen picture
-  show();
+  // Before showing, so the title bar never flashes in the other colour.
   platformApplyTitleBarTheme(this);
+  show();
 }
 
 bool HostWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

@@ -93,7 +93,10 @@ void StartupPage::showStatus(const QString& text) {
 }
 
 void StartupPage::showError(const QString& failure) {
-  error_->setText(failure);
+  // A label takes its paragraph direction from the text's first strong letter,
+  // not from its layout direction: a leading left-to-right mark keeps a failure
+  // that starts with Arabic (a path, a quoted value) reading left to right.
+  error_->setText(QChar(0x200E) + failure);
   views_->setCurrentWidget(errorView_);
 }
 

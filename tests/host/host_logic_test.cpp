@@ -56,3 +56,16 @@ TEST(HostLogicTest, AppArgumentsDropTheProgramPath) {
   const char* argv[] = {"/opt/Velmora", "--screenshots", "\xFF", "out"};
   EXPECT_EQ(appArguments(4, argv), (std::vector<std::string>{"--screenshots", "", "out"}));
 }
+
+TEST(HostLogicTest, OnlyAScreenshotsFlagWithAFolderKeepsTheWindowOffScreen) {
+  using Args = std::vector<std::string>;
+  const struct {
+    Args args;
+    bool offScreen;
+  } cases[] = {{{"--screenshots", "out"}, true},
+               {{"--other", "--screenshots", "out"}, true},
+               {{"--screenshots"}, false},
+               {{"--screenshots", ""}, false},  // a folder name that was not valid text
+               {{}, false}};
+  for (const auto& c : cases) EXPECT_EQ(wantsScreenshots(c.args), c.offScreen) << c.args.size();
+}

@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "core/app_settings.h"
 #include "orvane_app.h"
@@ -146,4 +149,24 @@ TEST(StartupTest, ARootRemovedBeforeItsSettingsLoadNeverOpensTheDatabase) {
   delete app;
   QTest::qWait(50);
   EXPECT_FALSE(QFile::exists(env.workingCopy()));
+}
+
+TEST(StartupTest, AFailureThatStartsWithArabicStillReadsLeftToRight) {
+  const QString failure = "مجلد غير موجود: /data/orvane.sqlite";
+  StartupPage page;
+  page.showError(failure);
+  const QString shown = page.errorLabel()->text();
+  EXPECT_TRUE(shown.contains(failure));
+  // A label lays a paragraph out right to left exactly when its first strong letter is.
+  EXPECT_FALSE(shown.isRightToLeft());
+}
+
+TEST(StartupTest, TheToolkitsOwnControlsSpeakArabic) {
+  StartupEnvironment env;
+  OrvaneApp app(env.paths());
+  QLineEdit field;
+  std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+  for (QAction* action : menu->actions()) {
+    if (!action->isSeparator()) EXPECT_TRUE(action->text().isRightToLeft()) << action->text().toStdString();
+  }
 }

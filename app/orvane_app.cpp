@@ -14,6 +14,7 @@
 #include "core/theme.h"
 #include "data/catalog_repository.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/home_shell.h"
 #include "ui/navigator.h"
 #include "ui/startup_page.h"
@@ -160,6 +161,9 @@ void OrvaneApp::setStatus(const QString& text) {
 void OrvaneApp::useSettings(std::unique_ptr<AppSettings> settings) {
   _settings = std::move(settings);
   connect(_settings.get(), &AppSettings::changed, this, &OrvaneApp::applyTheme);
+  connect(_settings.get(), &AppSettings::saveFailed, this, [this](const QString& reason) {
+    showSettingsSaveFailure(navigator_ ? navigator_->top() : static_cast<QWidget*>(this), reason);
+  });
   applyTheme();
 }
 

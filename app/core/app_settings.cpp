@@ -32,6 +32,18 @@ QList<qint64> parseBookmarks(const QStringList& texts) {
   return ids;
 }
 
+QString reasonText(const std::optional<FileWriteFailure>& failure) {
+  switch (failure ? failure->kind : FileWriteFailure::Kind::other) {
+    case FileWriteFailure::Kind::diskFull:
+      return QStringLiteral("القرص ممتلئ");
+    case FileWriteFailure::Kind::notWritable:
+      return QStringLiteral("لا إذن بالكتابة في ملف الإعدادات");
+    case FileWriteFailure::Kind::other:
+      break;
+  }
+  return QStringLiteral("تعذّرت الكتابة على القرص");
+}
+
 }  // namespace
 
 AppSettings::AppSettings(std::shared_ptr<PreferencesStore> prefs, double fontSize, AppThemeMode themeMode,
@@ -59,7 +71,7 @@ std::unique_ptr<AppSettings> AppSettings::load(std::shared_ptr<PreferencesStore>
 }
 
 // Every setter changes memory and notifies before writing, so the redraw never
-// waits for the disk; a failed write leaves the new value in memory.
+// waits for the disk; a failed write leaves the new value in memory and says so.
 
 void AppSettings::setFontSize(double size) {
   if (std::isnan(size)) return;
@@ -67,7 +79,7 @@ void AppSettings::setFontSize(double size) {
   if (clamped == fontSize_) return;
   fontSize_ = clamped;
   emit changed();
-  if (prefs_) prefs_->setDouble(kFontSizeKey, fontSize_);
+  if (prefs_) reportWrite(prefs_->setDouble(kFontSizeKey, fontSize_));
 }
 
 void AppSettings::increaseFont() { setFontSize(fontSize_ + kFontStep); }
@@ -79,7 +91,7 @@ void AppSettings::setThemeMode(AppThemeMode requested) {
   if (mode == themeMode_) return;
   themeMode_ = mode;
   emit changed();
-  if (prefs_) prefs_->setInt(kThemeModeKey, static_cast<qint64>(themeMode_));
+  if (prefs_) reportWrite(prefs_->setInt(kThemeModeKey, static_cast<qint64>(themeMode_)));
 }
 
 void AppSettings::cycleThemeMode() {
@@ -90,7 +102,7 @@ void AppSettings::setShowSanadInResults(bool value) {
   if (value == showSanadInResults_) return;
   showSanadInResults_ = value;
   emit changed();
-  if (prefs_) prefs_->setBool(kShowSanadKey, showSanadInResults_);
+  if (prefs_) reportWrite(prefs_->setBool(kShowSanadKey, showSanadInResults_));
 }
 
 void AppSettings::toggleBookmark(qint64 id) {
@@ -105,5 +117,9 @@ void AppSettings::toggleBookmark(qint64 id) {
   QStringList texts;
   texts.reserve(bookmarks_.size());
   for (qint64 bookmark : bookmarks_) texts.append(QString::number(bookmark));
-  prefs_->setStringList(kBookmarksKey, texts);
+  reportWrite(prefs_->setStringList(kBookmarksKey, texts));
+}
+
+void AppSettings::reportWrite(bool written) {
+  if (!written) emit saveFailed(reasonText(prefs_->lastWriteFailure()));
 }

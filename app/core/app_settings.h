@@ -10,7 +10,8 @@
 
 // The user's settings: reading font size, theme, sanad in search results and
 // the ordered bookmark set. Every change updates memory, emits changed(), then
-// writes the preferences store (when there is one).
+// writes the preferences store (when there is one); a failed write emits
+// saveFailed() and keeps the value in memory.
 class AppSettings : public QObject {
   Q_OBJECT
 
@@ -46,8 +47,14 @@ class AppSettings : public QObject {
 
  signals:
   void changed();
+  // A change could not be written. It stays in memory for this session, and the
+  // next successful write saves it with every other value. `reason` is a short
+  // Arabic text such as "القرص ممتلئ".
+  void saveFailed(const QString& reason);
 
  private:
+  void reportWrite(bool written);
+
   std::shared_ptr<PreferencesStore> prefs_;
   double fontSize_;
   AppThemeMode themeMode_;

@@ -1,11 +1,11 @@
 #include "core/preferences_store.h"
 
 #include "core/bounded_json.h"
+#include "core/durable_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 #include <string>
 
@@ -14,6 +14,10 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 const QString kFileName = QStringLiteral("preferences.json");
+
+// Far beyond any real file (a hundred thousand bookmarks take a few MiB); a
+// bigger one is not ours and would only cost memory and seconds to parse.
+constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
 std::string describe(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
 
@@ -42,13 +46,28 @@ std::string describeKey(const QString& key, const QString& path) {
   throw PreferencesError(describeKey(key, path) + " holds " + typeWithArticle(value) + ", expected " + expected);
 }
 
+// A FIFO would block the start for ever and a device such as /dev/zero would
+// read until memory runs out: only a regular file of sane size is read.
+void checkReadable(const QFileInfo& info, const QString& path) {
+  if (!info.isFile()) {
+    throw PreferencesError("the preferences file " + describe(path) +
+                           " is not a regular file; it was left as it is");
+  }
+  if (info.size() > kMaxFileBytes) {
+    throw PreferencesError("the preferences file " + describe(path) + " is larger than " +
+                           std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB; it was left as it is");
+  }
+}
+
 Json readFile(const QString& path) {
+  checkReadable(QFileInfo(path), path);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
                            file.errorString().toStdString());
   }
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = file.read(kMaxFileBytes + 1);  // a file that grew since the check is cut off here
+  if (bytes.size() > kMaxFileBytes) checkReadable(QFileInfo(path), path);
   if (file.error() != QFileDevice::NoError) {
     throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
                            file.errorString().toStdString());
@@ -80,19 +99,22 @@ struct PreferencesStore::Impl {
     return &*it;
   }
 
-  bool write() const {
+  std::optional<FileWriteFailure> lastWriteFailure;
+
+  // Always writes every value, so the first write after a failed one saves all.
+  bool write() {
     try {
-      if (!QDir().mkpath(directory)) return false;
+      if (!QDir().mkpath(directory)) {
+        lastWriteFailure = FileWriteFailure{FileWriteFailure::Kind::other,
+                                            QStringLiteral("cannot create the folder ") + directory};
+        return false;
+      }
       const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-      // QSaveFile writes a temporary file beside the target, syncs it to disk
-      // and renames it over the target, so a crash never leaves half a file.
-      QSaveFile file(path);
-      if (!file.open(QIODevice::WriteOnly)) return false;
-      file.write(text.data(), static_cast<qint64>(text.size()));
-      return file.commit();  // discards the temporary file after a failed write
-    } catch (const std::exception&) {
-      return false;
+      lastWriteFailure = writeFileAtomically(path, QByteArrayView(text.data(), qsizetype(text.size())));
+    } catch (const std::exception& e) {
+      lastWriteFailure = FileWriteFailure{FileWriteFailure::Kind::other, QString::fromUtf8(e.what())};
     }
+    return !lastWriteFailure;
   }
 
   bool set(const QString& key, Json value) {
@@ -116,6 +138,8 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& director
 }
 
 QString PreferencesStore::filePath() const { return d->path; }
+
+const std::optional<FileWriteFailure>& PreferencesStore::lastWriteFailure() const { return d->lastWriteFailure; }
 
 std::optional<double> PreferencesStore::getDouble(const QString& key) const {
   const Json* value = d->find(key);

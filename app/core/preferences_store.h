@@ -6,6 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "core/durable_file.h"
+
 // The per-user preferences: one JSON object in "preferences.json" whose values
 // keep their JSON type (real, integer, boolean, array of strings, string).
 // Every write replaces the file atomically (temporary file, flush, rename).
@@ -20,7 +22,8 @@ class PreferencesError : public std::runtime_error {
 class PreferencesStore {
  public:
   // Loads <directory>/preferences.json; a missing file is an empty store.
-  // Throws PreferencesError when the file exists but is unreadable or not a JSON object.
+  // Throws PreferencesError when the file exists but is unreadable, not a
+  // regular file, larger than 64 MiB or not a JSON object.
   static std::shared_ptr<PreferencesStore> open(const QString& directory);
 
   // Absent when the key is not stored (or is JSON null). A value of another
@@ -39,6 +42,9 @@ class PreferencesStore {
   bool setStringList(const QString& key, const QStringList& value);
   bool setString(const QString& key, const QString& value);
   bool remove(const QString& key);
+
+  // Why the latest write failed; absent once a write succeeds.
+  const std::optional<FileWriteFailure>& lastWriteFailure() const;
 
   QString filePath() const;
   ~PreferencesStore();

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "support/write_failures.h"
 
 namespace {
 
@@ -192,10 +195,13 @@ TEST_F(AppSettingsTest, ChangesSurviveAReload) {
   EXPECT_EQ(reloaded->bookmarkedHadithIds(), (QList<qint64>{9, 3}));
 }
 
-TEST_F(AppSettingsTest, FailedWriteKeepsTheNewValueAndStillNotifies) {
+TEST_F(AppSettingsTest, FailedWriteKeepsTheNewValueAndSaysWhy) {
   const QString storeDir = dir.filePath("prefs");
   auto settings = AppSettings::load(PreferencesStore::open(storeDir));
+  QStringList reasons;
   QObject::connect(settings.get(), &AppSettings::changed, [this] { ++notifications; });
+  QObject::connect(settings.get(), &AppSettings::saveFailed, [&](const QString& reason) { reasons << reason; });
+  // A plain file where the folder was makes every write fail.
   ASSERT_TRUE(QDir(storeDir).removeRecursively());
   QFile blocker(storeDir);
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -204,6 +210,40 @@ TEST_F(AppSettingsTest, FailedWriteKeepsTheNewValueAndStillNotifies) {
   EXPECT_NO_THROW(settings->toggleBookmark(4));
   EXPECT_TRUE(settings->isBookmarked(4));
   EXPECT_EQ(notifications, 1);
+  EXPECT_EQ(reasons, QStringList{QStringLiteral("تعذّرت الكتابة على القرص")});
+
+  // The next write that succeeds saves everything changed meanwhile.
+  ASSERT_TRUE(QFile::remove(storeDir));
+  settings->setShowSanadInResults(true);
+  EXPECT_EQ(reasons.size(), 1);
+  const auto reloaded = AppSettings::load(PreferencesStore::open(storeDir));
+  EXPECT_EQ(reloaded->bookmarkedHadithIds(), QList<qint64>{4});
+  EXPECT_TRUE(reloaded->showSanadInResults());
+}
+
+TEST(AppSettingsSaveFailure, ReasonNamesAFullDiskOrAReadOnlyFolder) {
+  const struct {
+    const char* name;
+    std::function<bool(SmallDisk&)> breakDisk;
+    const char* reason;
+  } cases[] = {
+      {"full", [](SmallDisk& disk) { disk.fill(); return true; }, "القرص ممتلئ"},
+      {"read-only", [](SmallDisk& disk) { return disk.setReadOnly(true); }, "لا إذن بالكتابة في ملف الإعدادات"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmallDisk disk;
+    if (!disk.skipReason().isEmpty()) GTEST_SKIP() << disk.skipReason().toStdString();
+    auto settings = AppSettings::load(PreferencesStore::open(disk.path()));
+    settings->toggleBookmark(1);
+    ASSERT_TRUE(c.breakDisk(disk));
+    QStringList reasons;
+    QObject::connect(settings.get(), &AppSettings::saveFailed, [&](const QString& reason) { reasons << reason; });
+    settings->toggleBookmark(2);
+    EXPECT_EQ(reasons, QStringList{QString::fromUtf8(c.reason)});
+    EXPECT_EQ(settings->bookmarkedHadithIds(), (QList<qint64>{1, 2}));
+    EXPECT_EQ(AppSettings::load(PreferencesStore::open(disk.path()))->bookmarkedHadithIds(), QList<qint64>{1});
+  }
 }
 
 TEST(AppSettingsWithoutStore, ChangesLiveInMemoryOnly) {

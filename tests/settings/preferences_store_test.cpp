@@ -4,9 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+
+#include "support/write_failures.h"
 
 namespace {
 
@@ -134,6 +139,82 @@ TEST_F(PreferencesStoreTest, FailedWriteReportsFalseAndKeepsTheValueInMemory) {
   EXPECT_FALSE(store->setInt("orvane_theme_mode", 1));
   EXPECT_EQ(store->getInt("orvane_theme_mode"), 1);
   EXPECT_EQ(readBytes(storeDir), QByteArray("not a directory"));
+}
+
+TEST_F(PreferencesStoreTest, WhatIsNotARegularFileOfSaneSizeIsRefusedAndLeftAlone) {
+  const QString path = prefsPath();
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      // Opening a FIFO with no writer would block the start for ever.
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }, "not a regular file"},
+      {"link to /dev/zero", [&] { ASSERT_TRUE(QFile::link("/dev/zero", path)); }, "not a regular file"},
+      {"folder", [&] { ASSERT_TRUE(QDir().mkdir(path)); }, "not a regular file"},
+      {"over 64 MiB", [&] {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));  // sparse: costs no disk
+       }, "larger than 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path);
+    QDir().rmdir(path);
+    c.make();
+    try {
+      PreferencesStore::open(dir.path());
+      ADD_FAILURE() << "open() accepted it";
+    } catch (const PreferencesError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find(path.toStdString()), std::string::npos) << message;
+      EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+    EXPECT_TRUE(QFileInfo(path).exists() || QFileInfo(path).isSymLink());
+  }
+  EXPECT_EQ(QFileInfo(path).size(), 64 * 1024 * 1024 + 1);
+}
+
+// Writes bookmarks, breaks writing, and checks that a failed write leaves the
+// previous file whole and that the first write after it saves every value.
+void expectFailedWriteKeepsFile(const QString& folder, const std::function<std::shared_ptr<void>()>& breakWrites,
+                                FileWriteFailure::Kind expectedKind) {
+  auto store = PreferencesStore::open(folder);
+  ASSERT_TRUE(store->setStringList("orvane_bookmarks", {"12", "5"}));
+  const QByteArray before = readBytes(store->filePath());
+  {
+    const std::shared_ptr<void> broken = breakWrites();
+    EXPECT_FALSE(store->setStringList("orvane_bookmarks", {"12", "5", "7"}));
+    ASSERT_TRUE(store->lastWriteFailure().has_value());
+    EXPECT_EQ(store->lastWriteFailure()->kind, expectedKind) << store->lastWriteFailure()->detail.toStdString();
+  }
+  EXPECT_EQ(readBytes(store->filePath()), before);
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"preferences.json"});  // no temporary file left
+
+  EXPECT_TRUE(store->setBool("orvane_show_sanad", true));
+  EXPECT_FALSE(store->lastWriteFailure().has_value());
+  auto reopened = PreferencesStore::open(folder);
+  EXPECT_EQ(reopened->getStringList("orvane_bookmarks"), (QStringList{"12", "5", "7"}));
+  EXPECT_EQ(reopened->getBool("orvane_show_sanad"), true);
+}
+
+TEST(PreferencesWriteFailure, FullDiskKeepsThePreviousFile) {
+  SmallDisk disk;
+  if (!disk.skipReason().isEmpty()) GTEST_SKIP() << disk.skipReason().toStdString();
+  expectFailedWriteKeepsFile(
+      disk.path(),
+      [&disk] {
+        disk.fill();
+        return std::shared_ptr<void>(nullptr, [&disk](void*) { disk.makeRoom(); });
+      },
+      FileWriteFailure::Kind::diskFull);
+}
+
+TEST(PreferencesWriteFailure, FailedWriteWithoutPrivilegesKeepsThePreviousFile) {
+  QTemporaryDir dir;
+  expectFailedWriteKeepsFile(
+      dir.path(), [] { return std::make_shared<FileSizeLimit>(16); }, FileWriteFailure::Kind::other);
 }
 
 }  // namespace

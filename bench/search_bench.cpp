@@ -35,6 +35,7 @@ constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
 constexpr int kScrollStep = 120;  // one wheel notch
 constexpr int kScrollListSize = 300;
+constexpr qsizetype kPastedCharacters = 32767;
 
 QString databasePath(int* argc, char** argv) {
   QString path = qEnvironmentVariable("VELMORA_BENCH_DB");
@@ -57,6 +58,23 @@ void searchBenchmark(benchmark::State& state, OrvaneDatabase* database, QString 
   }
   state.counters["results"] = double(found);
 }
+
+// What a user gets by pasting a page into the search field: 32,767 characters
+// of the corpus's own text (the field's limit), or one word typed 4,000 times.
+QString pastedPage(OrvaneDatabase* database) {
+  QString page;
+  for (const CollectionInfo& collection : database->getCollections()) {
+    for (const BookInfo& book : database->getBooks(collection.id)) {
+      for (const HadithRecord& hadith : database->getHadithsByBook(book.id, 0)) {
+        if (page.size() >= kPastedCharacters) return page.left(kPastedCharacters);
+        page += hadith.matn_ar + u' ';
+      }
+    }
+  }
+  return page.left(kPastedCharacters);
+}
+
+QString repeatedWord() { return QString::fromUtf16(u"الصلاة ").repeated(4000); }
 
 // A list of result cards inside a window-sized frame, as the search screen shows them.
 class ResultWindow {
@@ -168,6 +186,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("searchHadiths/rare_two_words", searchBenchmark, database.get(), kRareQuery)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("searchHadiths/rare_two_words_no_hit", searchBenchmark, database.get(), kRareMissQuery)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("searchHadiths/pasted_page", searchBenchmark, database.get(), pastedPage(database.get()))
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("searchHadiths/one_word_4000_times", searchBenchmark, database.get(), repeatedWord())
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("results/60_cards_to_first_paint", BM_ResultsToFirstPaint, database.get(), &settings)
       ->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "core/arabic_norm.h"
 
+#include <QSet>
 #include <algorithm>
 #include <array>
 
@@ -142,11 +143,30 @@ QString normalizeArabic(const QString& text) {
 }
 
 QString buildSafeFtsQuery(const QString& text, bool prefixLastToken) {
-  QString query = normalizeArabic(text);
-  if (query.isEmpty() || !prefixLastToken) return query;
-  const qsizetype lastTokenLength = query.size() - (query.lastIndexOf(u' ') + 1);
+  const QString normalized = normalizeArabic(text);
+  if (normalized.isEmpty()) return normalized;
+  QList<QStringView> words = QStringView(normalized).split(u' ');
+  const QStringView last = words.takeLast();
   // FTS5 prefix terms of one letter match nearly everything; keep them whole.
-  if (lastTokenLength >= 2) query.append(u'*');
+  const bool prefixLast = prefixLastToken && last.size() >= 2;
+
+  // The words are ANDed, so a repeated word only slows the search down (each
+  // term is one more pass over its index list): each is kept once. Beyond
+  // kMaxFtsQueryWords, a pasted page rather than a query, the rest are dropped.
+  QSet<QStringView> seen;
+  QString query;
+  qsizetype kept = 0;
+  for (const QStringView word : words) {
+    if (kept == kMaxFtsQueryWords - 1) break;
+    if (seen.contains(word)) continue;
+    seen.insert(word);
+    query.append(word).append(u' ');
+    ++kept;
+  }
+  // The last word is the one being typed: it stays, as a prefix when asked.
+  if (prefixLast) return query.append(last).append(u'*');
+  if (seen.contains(last)) query.chop(1);
+  else query.append(last);
   return query;
 }
 

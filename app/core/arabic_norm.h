@@ -16,6 +16,10 @@ QString normalizeArabic(const QString& text);
 
 // An FTS5 match expression that can never be malformed: the normalised words,
 // the last one followed by "*" when prefixLastToken is set and it has 2+ letters.
+// FTS5 ANDs the words, so each distinct word is kept once (in the order of its
+// first use) and at most kMaxFtsQueryWords words are kept, the last always:
+// the same matches as every word, without a cost that grows with repetition.
+inline constexpr qsizetype kMaxFtsQueryWords = 64;
 QString buildSafeFtsQuery(const QString& text, bool prefixLastToken);
 
 // One stretch of displayed text and whether it is drawn in the highlight style.

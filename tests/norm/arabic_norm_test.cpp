@@ -62,6 +62,35 @@ TEST(StripTashkil, DropsOnlyDiacriticsAndTatweel) {
   EXPECT_EQ(stripTashkil(QString()), QString());
 }
 
+TEST(SafeFtsQuery, KeepsEachWordOnceAndCapsAPastedPage) {
+  QString page;
+  for (int i = 0; i < 4000; ++i) page += QStringLiteral("قال رسول الله ");
+  QString distinct;  // words 1 … 100, more distinct words than any real query
+  for (int i = 1; i <= 100; ++i) distinct += QString::number(i) + u' ';
+  QString firstSixtyThree;
+  for (int i = 1; i <= 63; ++i) firstSixtyThree += QString::number(i) + u' ';
+
+  const struct {
+    const char* name;
+    QString input;
+    bool prefix;
+    QString expected;
+  } cases[] = {
+      // The typed last word keeps its prefix term even when it also came earlier.
+      {"repeated words", text(u"قال قال رسول قال"), true, text(u"قال رسول قال*")},
+      {"repeated words, whole", text(u"قال قال رسول قال"), false, text(u"قال رسول")},
+      {"repeated one-letter last word", text(u"و قال و"), true, text(u"و قال")},
+      {"folded spellings are one word", text(u"الصلاة الصلاه صلاة"), false, text(u"الصلاه صلاه")},
+      {"pasted page", page, true, text(u"قال رسول الله الله*")},
+      {"more than 64 distinct words", distinct, true, firstSixtyThree + QStringLiteral("100*")},
+      {"more than 64 distinct words, whole", distinct, false, firstSixtyThree + QStringLiteral("100")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(buildSafeFtsQuery(c.input, c.prefix), c.expected);
+  }
+}
+
 QList<HighlightRun> runs(std::initializer_list<std::pair<const char16_t*, bool>> pieces) {
   QList<HighlightRun> list;
   for (const auto& [units, highlighted] : pieces) list.append({text(units), highlighted});

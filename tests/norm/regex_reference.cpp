@@ -1,5 +1,6 @@
 #include "norm/regex_reference.h"
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -103,9 +104,19 @@ std::wstring referenceBuildSafeFtsQuery(const std::wstring& text, bool prefixLas
   if (normalized.empty()) return {};
   std::vector<std::wstring> tokens = piecesBetweenSpaces(normalized);
   if (tokens.empty()) return {};
-  if (prefixLastToken && tokens.back().size() >= 2) tokens.back() += L'*';
-  std::wstring query;
+  // Each word once, in the order of its first use, at most 64 words with the
+  // last one (the word being typed) always among them.
+  const std::wstring last = tokens.back();
+  tokens.pop_back();
+  std::vector<std::wstring> kept;
   for (const std::wstring& token : tokens) {
+    if (kept.size() == 63) break;
+    if (std::find(kept.begin(), kept.end(), token) == kept.end()) kept.push_back(token);
+  }
+  if (prefixLastToken && last.size() >= 2) kept.push_back(last + L'*');
+  else if (std::find(kept.begin(), kept.end(), last) == kept.end()) kept.push_back(last);
+  std::wstring query;
+  for (const std::wstring& token : kept) {
     if (!query.empty()) query += L' ';
     query += token;
   }

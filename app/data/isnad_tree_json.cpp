@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "core/bounded_json.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -91,8 +93,8 @@ IsnadTreeEdge readEdge(const Json& element) {
 IsnadTreeDocument parseIsnadTreeJson(const QString& json, const QHash<qint64, NarratorSummary>& summaries) {
   Json root;
   try {
-    root = Json::parse(json.toStdString());
-  } catch (const Json::parse_error& error) {
+    root = parseBoundedJson<Json>(json.toStdString());
+  } catch (const Json::exception& error) {  // also a number out of range, or nesting too deep
     fail(std::string("not valid JSON: ") + error.what());
   }
   if (!root.is_object()) fail("the document is not an object");

@@ -77,8 +77,13 @@ TEST_F(IsnadTrees, MalformedDocumentsFailWithWhatIsWrong) {
     const char* json;
     const char* message;
   };
+  const std::string deep = R"({"nodes": [{"id": "a", "l": 0, "x": 0, "y": 0, "extra": )" + std::string(300, '[') +
+                           std::string(300, ']') + "}]}";
   const Case cases[] = {
       {"{", "not valid JSON"},
+      // The JSON library's own errors come out as this format's error too.
+      {R"({"nodes": [{"id": "a", "nid": 1e400, "l": 0, "x": 0, "y": 0}]})", "not valid JSON"},
+      {deep.c_str(), "nested deeper than 200 levels"},
       {"[]", "the document is not an object"},
       {R"({"nodes": {}})", "\"nodes\" is not an array"},
       {R"({"edges": "a"})", "\"edges\" is not an array"},

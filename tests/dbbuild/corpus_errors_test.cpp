@@ -128,4 +128,40 @@ TEST(CorpusRefusal, LeavesAnEarlierDatabaseUntouched) {
   EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"orvane.sqlite"}));
 }
 
+// JSON that parses in a permissive reader but that the app refuses (or that
+// would overflow the stack while a record is described) is a corpus fault
+// naming its file, never a crash or a write failure.
+TEST(CorpusRefusal, JsonTheAppWouldRefuseIsAFaultOfItsFile) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::string catalogDeep = std::string(300, '[') + std::string(300, ']');
+  const struct {
+    const char* name;
+    const char* file;
+    std::string raw;  // replaces the value of a comment key added to the file
+    const char* says;
+  } cases[] = {
+      {"field nested 200,000 levels", "hadiths/1-bukhari.json", deep, "nested deeper than 200 levels"},
+      {"number out of range", "hadiths/2-muslim.json", "1e400", "number overflow"},
+      {"catalog nested 300 levels", "orvane_books_catalog.json", catalogDeep, "the app cannot load this catalog"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorpusCopy corpus(tinyCorpusDir());
+    QFile in(QDir(corpus.path()).filePath(c.file));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    Json document = Json::parse(in.readAll().toStdString());
+    (document.is_array() ? document[0] : document)["_note"] = "@@";
+    const QString text = QString::fromStdString(document.dump()).replace("\"@@\"", QString::fromStdString(c.raw));
+    corpus.writeText(c.file, text.toUtf8());
+    QTemporaryDir out;
+
+    const BuildRun run = runBuilder({"--corpus", corpus.path(), "--out", out.filePath("db.sqlite")});
+
+    EXPECT_EQ(run.exitCode, kExitBadCorpus) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.file) + ": ")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+}
+
 }  // namespace

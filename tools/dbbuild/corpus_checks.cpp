@@ -4,6 +4,7 @@
 #include <QSet>
 #include <nlohmann/json.hpp>
 
+#include "core/bounded_json.h"
 #include "data/catalog.h"
 #include "glossary_letter.h"
 
@@ -178,7 +179,9 @@ void checkGlossaries(Corpus& corpus, IssueList& issues) {
 void checkCatalog(const Corpus& corpus, IssueList& issues) {
   if (!corpus.catalogJson) return;
   try {
-    const CatalogJson document = CatalogJson::parse(corpus.catalogJson->constBegin(), corpus.catalogJson->constEnd());
+    // Parsed exactly as the app parses it, so that the app accepts what passes here.
+    const CatalogJson document =
+        parseBoundedJson<CatalogJson>(std::string_view(corpus.catalogJson->constData(), size_t(corpus.catalogJson->size())));
     if (!document.is_object()) throw CatalogFormatError("the root must be an object");
     CatalogData::fromJson(document);
   } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <nlohmann/json.hpp>
 
+#include "core/bounded_json.h"
 #include "corpus_checks.h"
 #include "json_record.h"
 
@@ -19,8 +20,8 @@ std::optional<Json> readJsonFile(const QString& dir, const QString& name, IssueL
   }
   const QByteArray bytes = file.readAll();
   try {
-    return Json::parse(bytes.constBegin(), bytes.constEnd());
-  } catch (const Json::parse_error& error) {
+    return parseBoundedJson<Json>(std::string_view(bytes.constData(), size_t(bytes.size())));
+  } catch (const Json::exception& error) {  // also a number out of range, or nesting too deep
     issues.add(name, {}, {}, QStringLiteral("not valid JSON: %1").arg(QString::fromUtf8(error.what())));
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/arabic_norm.h"
+#include "core/durable_file.h"
 #include "dbbuild/schema.h"
 #include "derived_data.h"
 #include "isnad_tree.h"
@@ -171,10 +172,15 @@ BuildSummary writeDatabase(const Corpus& corpus, const QString& path) {
     SqliteWriter db(temporary);
     const BuildSummary summary = writeInto(db, corpus);
     db.close();
+    // SQLite wrote without syncing (the file is not in place until whole):
+    // it reaches the disk before the rename, and the rename before we return.
+    QString syncError;
+    if (!syncFileToDisk(temporary, &syncError)) throw DatabaseWriteError("cannot flush " + syncError.toStdString());
     // Replaces an existing file in one step, so readers see the old or the new database, never neither.
     std::error_code error;
     std::filesystem::rename(temporary.toStdU16String(), target.absoluteFilePath().toStdU16String(), error);
     if (error) throw DatabaseWriteError("cannot move the new database to " + path.toStdString() + ": " + error.message());
+    syncDirectoryToDisk(target.absolutePath());
     return summary;
   } catch (...) {
     QFile::remove(temporary);

@@ -1,8 +1,11 @@
 #include "dbbuild_cli.h"
 
+#include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <optional>
+
+#include "core/durable_file.h"
 
 #include "corpus_error.h"
 #include "corpus_reader.h"
@@ -18,7 +21,11 @@ const char* const kUsage =
     "  --out FILE          the database to write; replaced only when complete\n"
     "  --catalog-out FILE  also write the corpus's catalog there, once checked\n"
     "  --synthetic N       write N generated hadiths drawn from the corpus's words and\n"
-    "                      narrators instead of its hadiths (for scale tests; never shipped)\n";
+    "                      narrators instead of its hadiths (for scale tests; never shipped),\n"
+    "                      at most 1000000\n";
+
+// Ten times the largest scale test; a 100,000-hadith build already takes about 240 MB.
+constexpr qint64 kMaxSyntheticHadiths = 1'000'000;
 
 struct Options {
   QString corpus;
@@ -26,6 +33,15 @@ struct Options {
   QString catalogOut;
   std::optional<qint64> synthetic;
 };
+
+// The path with links and "." / ".." resolved, also for a file not yet written,
+// so that two spellings of one file compare equal.
+QString resolvedPath(const QString& path) {
+  const QFileInfo info(path);
+  if (info.exists()) return info.canonicalFilePath();
+  const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+  return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
 
 // Null after reporting a usage fault.
 std::optional<Options> parse(const QStringList& arguments, QTextStream& err) {
@@ -47,8 +63,8 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err) {
     else if (name == QLatin1String("--synthetic")) {
       bool ok = false;
       const qint64 count = value.toLongLong(&ok);
-      if (!ok || count < 1) {
-        err << "orvane-dbbuild: --synthetic needs a positive number of hadiths\n";
+      if (!ok || count < 1 || count > kMaxSyntheticHadiths) {
+        err << "orvane-dbbuild: --synthetic needs a number of hadiths from 1 to " << kMaxSyntheticHadiths << "\n";
         return std::nullopt;
       }
       options.synthetic = count;
@@ -61,32 +77,35 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err) {
     err << kUsage;
     return std::nullopt;
   }
+  if (!options.catalogOut.isEmpty() && resolvedPath(options.out) == resolvedPath(options.catalogOut)) {
+    err << "orvane-dbbuild: --out and --catalog-out name the same file; the catalog would replace the database\n";
+    return std::nullopt;
+  }
   return options;
 }
 
-// Written to a temporary file first; committed only after the database.
-std::unique_ptr<QSaveFile> stageCatalog(const Corpus& corpus, const QString& path) {
+void requireCatalog(const Corpus& corpus) {
   if (!corpus.catalogJson) {
     throw CorpusError({{QString(), QString(), QString(),
                         QStringLiteral("--catalog-out was given but the corpus has no orvane_books_catalog.json")}});
   }
-  auto file = std::make_unique<QSaveFile>(path);
-  if (!file->open(QIODevice::WriteOnly) || file->write(*corpus.catalogJson) != corpus.catalogJson->size())
-    throw DatabaseWriteError("cannot write " + path.toStdString() + ": " + file->errorString().toStdString());
-  return file;
 }
 
-int build(const Options& options, QTextStream& out) {
+int build(const Options& options, QTextStream& out, QTextStream& err) {
   QElapsedTimer timer;
   timer.start();
   Corpus corpus = readCorpus(options.corpus);
   if (options.synthetic) corpus = syntheticCorpus(corpus, *options.synthetic);
-  std::unique_ptr<QSaveFile> catalog;
-  if (!options.catalogOut.isEmpty()) catalog = stageCatalog(corpus, options.catalogOut);
+  if (!options.catalogOut.isEmpty()) requireCatalog(corpus);
 
   const BuildSummary summary = writeDatabase(corpus, options.out);
-  if (catalog && !catalog->commit())
-    throw DatabaseWriteError("cannot write " + options.catalogOut.toStdString() + ": " + catalog->errorString().toStdString());
+  if (!options.catalogOut.isEmpty()) {
+    if (const std::optional<FileWriteFailure> failure = writeFileAtomically(options.catalogOut, *corpus.catalogJson)) {
+      err << "orvane-dbbuild: cannot write the catalog " << failure->detail << "; " << options.catalogOut
+          << " was not changed, " << options.out << " was written\n";
+      return kExitWriteFailed;
+    }
+  }
 
   out << "orvane-dbbuild: wrote " << options.out << ": " << summary.hadiths << " hadiths, " << summary.trees
       << " isnad trees, " << summary.narrators << " narrators, " << summary.glossaryEntries << " glossary entries, "
@@ -102,7 +121,7 @@ int runDbBuild(const QStringList& arguments, QTextStream& out, QTextStream& err)
   const std::optional<Options> options = parse(arguments, err);
   if (!options) return kExitUsage;
   try {
-    return build(*options, out);
+    return build(*options, out, err);
   } catch (const CorpusError& error) {
     for (const QString& line : error.lines()) err << line << "\n";
     err << "orvane-dbbuild: " << error.issues().size() << " fault(s) in " << options->corpus << "; nothing was written\n";

@@ -59,6 +59,8 @@ SqliteWriter::SqliteWriter(const QString& path) {
     db_ = nullptr;
     throw DatabaseWriteError("cannot create " + path.toStdString() + ": " + message);
   }
+  // No journal and no syncing: the file is built under a temporary name and
+  // flushed to disk once, whole, before it is renamed into place.
   execute("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA auto_vacuum=NONE;");
 }
 

@@ -120,6 +120,31 @@ TEST(CliFailures, ADamagedRowIsATypeErrorNamingTheColumnNotACrash) {
   EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 
+TEST(CliFailures, OutputThatCannotBeWrittenIsCodeOne) {
+  ASSERT_TRUE(cliIsBuilt());
+  QProcess process;
+  process.setStandardOutputFile(QStringLiteral("/dev/full"));  // every write fails with ENOSPC
+  process.start(cliProgram(), {"normalize", "إنما الأعمال بالنيات"});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const std::string err = process.readAllStandardError().toStdString();
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(err.find("velmora-cli: cannot write the output"), 0u) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
+
+TEST(CliFailures, ATreeDocumentWithANumberOutOfRangeIsATreeFormatError) {
+  ASSERT_TRUE(cliIsBuilt());
+  FixtureDb fixture;
+  fixture.addCollection({});
+  fixture.addBook({});
+  fixture.addHadith({.id = 1});
+  fixture.addTree(1, R"({"nodes": [{"id": "a", "nid": 1e400, "l": 0, "x": 0, "y": 0}]})");
+  const CliRun run = runCli({"tree", "1", "--db", fixture.path()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.find("velmora-cli: hadith 1: isnad tree: not valid JSON"), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
 TEST(CliHelp, ListsEveryCommandAndTheOutputFormOnStdout) {
   ASSERT_TRUE(cliIsBuilt());
   const CliRun run = runCli({"--help"});

@@ -1,6 +1,8 @@
 #include "velmora_cli.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "cli_commands.h"
@@ -73,17 +75,27 @@ std::unique_ptr<OrvaneDatabase> openDatabase(const QString& path) {
   }
 }
 
+// Output to a full disk fails only when the buffer is written out: a command
+// whose output is lost must not report success.
+void flushOutput(std::ostream& out) {
+  errno = 0;
+  if (out.flush()) return;
+  const int code = errno;
+  throw CliError(std::string("cannot write the output") + (code ? std::string(": ") + std::strerror(code) : ""));
+}
+
 int run(const QStringList& arguments, std::ostream& out) {
   const CliArguments parsed = parseCliArguments(arguments);
   if (parsed.help) {
     out << usageText();
+    flushOutput(out);
     return kCliExitOk;
   }
   const CliCommand& command = checkedCommand(parsed);
   std::unique_ptr<OrvaneDatabase> database;
   if (command.needsDatabase) database = openDatabase(parsed.values.value("--db"));
   command.run(parsed, database.get(), out);
-  out.flush();
+  flushOutput(out);
   return kCliExitOk;
 }
 

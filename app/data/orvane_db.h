@@ -19,6 +19,9 @@ class OrvaneDatabase {
  public:
   static constexpr qint64 kHadithPageSize = 60;
   static constexpr qint64 kWholeCopyBytes = 1048576;
+  // Ids bound in one statement of getHadithsByIds: SQLite's default cap on a
+  // statement's parameters is 32,766 (Debian's build allows 250,000).
+  static constexpr qsizetype kIdsPerStatement = 30000;
 
   // Makes sure a whole working copy "orvane_v2.sqlite" exists in
   // paths.appDataDir (copying assets/db/orvane.sqlite when needed), then opens it.
@@ -67,6 +70,7 @@ class OrvaneDatabase {
   NarratorRecord _mapNarratorRow(const SqlRow& row) const;
   DictionaryEntry _mapDictionaryEntryRow(const SqlRow& row) const;
   QList<SqlRow> _executeHadithFts(const QString& matchQuery, std::optional<qint64> collectionId);
+  QList<SqlRow> hadithRowsByIds(const QList<qint64>& ids);
   QList<SqlRow> _executeNarratorFts(const QString& matchQuery, const std::optional<QString>& tier);
   QList<SqlRow> _executeDictionaryFts(const QString& matchQuery, std::optional<qint64> dictionaryId);
   void loadNarratorSummaries();

@@ -1,3 +1,8 @@
+#include <QSet>
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "core/arabic_norm.h"
 #include "data/orvane_db.h"
 #include "data/orvane_sql.h"
@@ -90,13 +95,41 @@ std::optional<HadithRecord> OrvaneDatabase::getHadithById(qint64 id) {
 QList<HadithRecord> OrvaneDatabase::getHadithsByIds(const QList<qint64>& ids) {
   QList<HadithRecord> hadiths;
   if (ids.isEmpty()) return hadiths;
+  if (ids.size() <= kIdsPerStatement) {
+    for (const SqlRow& row : hadithRowsByIds(ids)) hadiths.append(_mapHadithRow(row));
+    return hadiths;
+  }
+  // SQLite caps the parameters of one statement, so a longer list is looked up
+  // in chunks whose rows are merged back into corpus order.
+  struct Placed {
+    qint64 collectionId;
+    qint64 order;
+    HadithRecord record;
+  };
+  std::vector<Placed> placed;
+  QSet<qint64> seen;  // an id given twice yields one record, even across chunks
+  for (qsizetype start = 0; start < ids.size(); start += kIdsPerStatement) {
+    for (const SqlRow& row : hadithRowsByIds(ids.mid(start, kIdsPerStatement))) {
+      HadithRecord record = _mapHadithRow(row);
+      if (seen.contains(record.id)) continue;
+      seen.insert(record.id);
+      const qint64 order = RowReader(row, "hadiths").requireInt("hadith_order");
+      placed.push_back({record.collection_id, order, std::move(record)});
+    }
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return std::tie(a.collectionId, a.order) < std::tie(b.collectionId, b.order);
+  });
+  hadiths.reserve(qsizetype(placed.size()));
+  for (Placed& hadith : placed) hadiths.append(std::move(hadith.record));
+  return hadiths;
+}
+
+QList<SqlRow> OrvaneDatabase::hadithRowsByIds(const QList<qint64>& ids) {
   QList<SqlParam> params;
   params.reserve(ids.size());
   for (qint64 id : ids) params.append(id);
-  for (const SqlRow& row : connection_->query(OrvaneSql::hadithsByIds(ids.size()), params)) {
-    hadiths.append(_mapHadithRow(row));
-  }
-  return hadiths;
+  return connection_->query(OrvaneSql::hadithsByIds(ids.size()), params);
 }
 
 std::optional<HadithRecord> OrvaneDatabase::getHadithByCollectionAndNumber(qint64 collectionId,

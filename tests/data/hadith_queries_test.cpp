@@ -89,6 +89,16 @@ TEST_F(HadithQueries, ByIdsFollowsCorpusOrderNotRequestOrder) {
   EXPECT_EQ(db->statementCount(), before);
 }
 
+TEST_F(HadithQueries, ByIdsListsMoreIdsThanOneStatementCanBind) {
+  // Past SQLite's cap on a statement's parameters (250,000 in Debian's
+  // build): known ids at both ends, one of them repeated far apart.
+  QList<qint64> ids{5};
+  for (qint64 id = 1000; ids.size() < 250001; ++id) ids.append(id);
+  ids << 3 << 4 << 5;
+  auto db = fixture.open();
+  EXPECT_EQ(idsOf(db->getHadithsByIds(ids)), (QList<qint64>{4, 3, 5}));
+}
+
 TEST_F(HadithQueries, ByCollectionAndNumberComparesTrimmedTextExactly) {
   struct Case {
     qint64 collection;

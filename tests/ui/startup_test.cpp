@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "core/app_settings.h"
 #include "orvane_app.h"
 #include "startup_environment.h"
+#include "support/write_failures.h"
 #include "ui/home_shell.h"
+#include "ui/navigator.h"
 #include "ui/startup_page.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/snack_bar.h"
 
 namespace {
 
@@ -108,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"settings", [](StartupEnvironment& env) { env.writePreferences(R"({"orvane_font_size": "big"})"); },
                     "orvane_font_size"},
+        // Reading a FIFO would block the start for ever.
+        FailureCase{"settingsFifo",
+                    [](StartupEnvironment& env) {
+                      QDir().mkpath(env.paths().appDataDir);
+                      ::mkfifo(QFile::encodeName(env.paths().appDataDir + "/preferences.json").constData(), 0600);
+                    },
+                    "preferences.json"},
         FailureCase{"database", [](StartupEnvironment& env) { env.removeDatabaseAsset(); }, "orvane.sqlite"},
         FailureCase{"catalog", [](StartupEnvironment& env) { env.writeCatalog("{not json"); }, "catalog"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -140,6 +152,22 @@ TEST(StartupTest, LoadedSettingsReplaceTheDefaultsAndSetTheTheme) {
   EXPECT_EQ(app.settings().themeMode(), AppThemeMode::dark);
   EXPECT_EQ(app.settings().fontSize(), 30.0);
   EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xFF121417));
+}
+
+TEST(StartupTest, AChangeThatCannotBeSavedIsKeptAndToldInArabic) {
+  StartupEnvironment env;
+  OrvaneApp app(env.paths());
+  QSignalSpy ready(&app, &OrvaneApp::ready);
+  app.show();
+  ASSERT_TRUE(ready.wait(10000));
+  {
+    const FileSizeLimit noRoom(16);
+    app.settings().toggleBookmark(100001);
+  }
+  EXPECT_TRUE(app.settings().isBookmarked(100001));
+  SnackBar* message = SnackBar::current(app.navigator()->top());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), "تعذّر حفظ التغيير: تعذّرت الكتابة على القرص");
 }
 
 TEST(StartupTest, ARootRemovedBeforeItsSettingsLoadNeverOpensTheDatabase) {

@@ -4,6 +4,7 @@
 
 #include "core/app_settings.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
 #include "ui/widgets/button.h"
@@ -61,6 +62,7 @@ void BookHadithsScreen::_loadMore() {
     page = database_.getHadithsByBook(book_.id, _hadiths.size());
   } catch (const std::exception&) {
     updateFooter();  // nothing loaded; the button stays for another try
+    showDatabaseReadFailure(this);
     return;
   }
   _hadiths.append(page);

@@ -5,6 +5,7 @@
 
 #include "core/app_settings.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
 #include "ui/ui_theme.h"
@@ -33,6 +34,8 @@ class BookmarksScreen : public PageScaffold {
     });
     list_->setObjectName(QStringLiteral("bookmarksList"));
     stack_->addWidget(list_);
+    // Until a lookup succeeds the page is blank: it must not claim that nothing was saved.
+    stack_->setCurrentWidget(list_);
     setBody(stack_);
 
     connect(&settings_, &AppSettings::changed, this, [this] { rebuild(); });
@@ -47,6 +50,7 @@ class BookmarksScreen : public PageScaffold {
     try {
       saved = database_.getHadithsByIds(settings_.bookmarkedHadithIds());
     } catch (const std::exception&) {
+      showDatabaseReadFailure(this);
       return;  // the page keeps what it showed
     }
     stack_->setCurrentWidget(saved.isEmpty() ? static_cast<QWidget*>(empty_) : list_);

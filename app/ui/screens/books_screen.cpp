@@ -10,6 +10,7 @@
 #include "core/app_settings.h"
 #include "core/arabic_norm.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/themed_label.h"
 #include "ui/screens/book_hadiths_screen.h"
@@ -113,6 +114,7 @@ void BooksScreen::reload() {
   try {
     collections = database_.getCollections();
   } catch (const std::exception&) {
+    showDatabaseReadFailure(this);
     return;  // keep the cards already shown
   }
   for (Card* card : collectionCards()) {
@@ -166,6 +168,7 @@ BookIndexScreen::BookIndexScreen(OrvaneDatabase& database, AppSettings& settings
     _allBooks = database_.getBooks(collection_.id);
   } catch (const std::exception&) {
     _allBooks.clear();  // nothing to list; the page still opens and closes normally
+    showDatabaseReadFailure(this);
   }
   for (const BookInfo& book : _allBooks) normalizedTitles_.append(normalizeArabic(book.title_ar));
 

@@ -8,6 +8,7 @@
 
 #include "core/app_settings.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/themed_label.h"
 #include "ui/ui_theme.h"
@@ -118,6 +119,7 @@ void HadithDetailScreen::refreshActions() {
   try {
     if (hadith_.linked_sahih_hadith_id) linked = database_.getHadithById(*hadith_.linked_sahih_hadith_id);
   } catch (const std::exception&) {
+    showDatabaseReadFailure(this);
     return;
   }
 

@@ -11,6 +11,7 @@
 
 #include "core/app_settings.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
 #include "ui/screens/themed_label.h"
@@ -199,6 +200,7 @@ void SearchScreen::_runSearch(const QString& text) {
       _elapsedMs = stopwatch.elapsed();
       _results = std::move(found);
     } catch (const std::exception&) {
+      showDatabaseReadFailure(this);
       return;
     }
   }

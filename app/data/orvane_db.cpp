@@ -6,12 +6,7 @@
 #include <stdexcept>
 
 #include "data/orvane_sql.h"
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
+#include "data/working_copy.h"
 
 namespace {
 
@@ -26,51 +21,13 @@ void ensureDirectory(const QString& dir) {
   if (!QDir().mkpath(dir)) fail("cannot create the directory " + dir);
 }
 
-void removeFile(const QString& path) {
+// An earlier generation's working copy is deleted; anything else by that
+// name (a folder) is none of ours and is left alone.
+void removeEarlierCopy(const QString& path) {
   QFile file(path);
-  if (file.exists() && !file.remove()) fail("cannot delete " + path + ": " + file.errorString());
-}
-
-QByteArray readAsset(const QString& path) {
-  QFile asset(path);
-  if (!asset.exists()) fail("missing asset: " + path);
-  if (!asset.open(QIODevice::ReadOnly)) fail("cannot read " + path + ": " + asset.errorString());
-  QByteArray bytes = asset.readAll();
-  // A read that breaks off must not be copied: a short working copy would
-  // replace a good one, and one of 1 MiB or more would count as whole.
-  if (asset.error() != QFileDevice::NoError) fail("cannot read " + path + ": " + asset.errorString());
-  return bytes;
-}
-
-bool syncToDisk(QFile& file) {
-#ifdef Q_OS_WIN
-  return _commit(file.handle()) == 0;
-#else
-  return ::fsync(file.handle()) == 0;
-#endif
-}
-
-// Written in full and flushed to disk before it may be renamed into place:
-// a torn file of 1 MiB or more would otherwise be taken as whole on later starts.
-void writeDurably(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    fail("cannot write " + path + ": " + file.errorString());
+  if (!QFileInfo(path).isDir() && file.exists() && !file.remove()) {
+    fail("cannot delete " + path + ": " + file.errorString());
   }
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    fail("cannot write " + path + ": " + file.errorString());
-  }
-  if (!syncToDisk(file)) fail("cannot flush " + path + " to disk");
-  file.close();
-}
-
-void copyAssetInPlace(const QString& assetPath, const QString& target) {
-  const QByteArray bytes = readAsset(assetPath);
-  const QString temporary = target + ".tmp";
-  writeDurably(temporary, bytes);
-  removeFile(target);
-  QFile file(temporary);
-  if (!file.rename(target)) fail("cannot rename " + temporary + " to " + target + ": " + file.errorString());
 }
 
 }  // namespace
@@ -87,14 +44,24 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
   };
   ensureDirectory(paths.appDataDir);
   const QDir dir(paths.appDataDir);
-  removeFile(dir.filePath(kEarlierCopyName));
+  removeEarlierCopy(dir.filePath(kEarlierCopyName));
 
   const QString target = dir.filePath(kWorkingCopyName);
-  const QFileInfo targetInfo(target);
-  if (!targetInfo.exists() || targetInfo.size() < kWholeCopyBytes) {
+  const QString asset = QDir(paths.assetsDir).filePath(kAssetPath);
+  const auto copyAsset = [&] {
     report("جاري تجهيز قاعدة بيانات الحديث الشريف لأول مرة...");
-    copyAssetInPlace(QDir(paths.assetsDir).filePath(kAssetPath), target);
+    replaceWorkingCopy(asset, target);
+  };
+  const bool copied = !workingCopyIsCurrent(target, asset);
+  if (copied) copyAsset();
+  report("جاري فتح الفهارس...");
+  try {
+    return openAtPath(target);
+  } catch (const std::exception&) {
+    if (copied) throw;
   }
+  // A current-looking copy that does not open is damaged: replace it once.
+  copyAsset();
   report("جاري فتح الفهارس...");
   return openAtPath(target);
 }

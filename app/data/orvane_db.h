@@ -18,13 +18,13 @@
 class OrvaneDatabase {
  public:
   static constexpr qint64 kHadithPageSize = 60;
-  static constexpr qint64 kWholeCopyBytes = 1048576;
   // Ids bound in one statement of getHadithsByIds: SQLite's default cap on a
   // statement's parameters is 32,766 (Debian's build allows 250,000).
   static constexpr qsizetype kIdsPerStatement = 30000;
 
-  // Makes sure a whole working copy "orvane_v2.sqlite" exists in
-  // paths.appDataDir (copying assets/db/orvane.sqlite when needed), then opens it.
+  // Makes sure "orvane_v2.sqlite" in paths.appDataDir is a current copy of
+  // assets/db/orvane.sqlite (same length and content version; replaced
+  // otherwise, and once more when it does not open), then opens it.
   static std::unique_ptr<OrvaneDatabase> openFromAssets(
       const AppPaths& paths, const std::function<void(const QString&)>& onProgress);
   static std::unique_ptr<OrvaneDatabase> openAtPath(const QString& path);

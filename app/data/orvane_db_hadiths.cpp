@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/arabic_norm.h"
+#include "data/hadith_number_aliases.h"
 #include "data/orvane_db.h"
 #include "data/orvane_sql.h"
 
@@ -136,7 +137,10 @@ std::optional<HadithRecord> OrvaneDatabase::getHadithByCollectionAndNumber(qint6
                                                                            const QString& number) {
   const QString trimmed = number.trimmed();
   if (trimmed.isEmpty()) return std::nullopt;
-  const QList<SqlRow> rows = connection_->query(OrvaneSql::hadithByCollectionAndNumber(), {collectionId, trimmed});
+  QList<SqlRow> rows = connection_->query(OrvaneSql::hadithByCollectionAndNumber(), {collectionId, trimmed});
+  if (rows.isEmpty()) {
+    rows = connection_->query(OrvaneSql::hadithByNumberAlias(), {collectionId, hadithNumberLookupKey(trimmed)});
+  }
   if (rows.isEmpty()) return std::nullopt;
   return _mapHadithRow(rows.first());
 }

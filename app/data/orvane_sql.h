@@ -28,6 +28,14 @@ struct OrvaneSql {
   static QString hadithByCollectionAndNumber() {
     return hadithSelect() + " WHERE h.collection_id = ? AND h.hadith_number = ? LIMIT 1";
   }
+  // A number the label carries besides itself ("273" in "272, 273"): the
+  // first record carrying it in reading order.
+  static QString hadithByNumberAlias() {
+    return hadithColumns() +
+           " FROM hadith_number_aliases a JOIN hadiths h ON h.id = a.hadith_id "
+           "JOIN collections c ON c.id = h.collection_id JOIN books b ON b.id = h.book_id "
+           "WHERE a.collection_id = ? AND a.alias = ? ORDER BY a.hadith_order LIMIT 1";
+  }
 
   // Hadith full-text search.
   static QString hadithFts(bool byCollection) {
@@ -101,6 +109,7 @@ struct OrvaneSql {
         {"hadithById", hadithById()},
         {"hadithsByIds", hadithsByIds(3)},
         {"hadithByCollectionAndNumber", hadithByCollectionAndNumber()},
+        {"hadithByNumberAlias", hadithByNumberAlias()},
         {"hadithFts", hadithFts(false)},
         {"hadithFts/collection", hadithFts(true)},
         {"narratorFts", narratorFts(false)},

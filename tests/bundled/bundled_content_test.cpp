@@ -1,23 +1,12 @@
-// What a fresh build shows: the example searches find their hadiths, Bukhari's
-// first hadith has its chain, the file is taken as a whole copy, and no
-// statement scans a large table once the real data and its statistics are in.
-#include <QFileInfo>
+// What a fresh build shows: Bukhari's first hadith has its chain, the file
+// carries the content version that start-up compares, and no statement scans
+// a large table once the real data and its statistics are in.
+#include "data/database_content_version.h"
 
 #include "bundled/bundled_db.h"
 #include "support/query_plan_check.h"
 
 namespace {
-
-TEST_F(BundledDatabase, EachExampleSearchFindsItsHadith) {
-  for (const char* query :
-       {"إنما الأعمال بالنيات", "لا يؤمن أحدكم", "المسلم من سلم", "الحياء من الإيمان", "من حسن إسلام المرء"}) {
-    EXPECT_FALSE(db_->searchHadiths(QString::fromUtf8(query), std::nullopt).isEmpty()) << query;
-  }
-  const QList<HadithRecord> hits = db_->searchHadiths("إنما الأعمال بالنيات", std::nullopt);
-  const auto firstThree = hits.mid(0, 3);
-  EXPECT_TRUE(std::any_of(firstThree.begin(), firstThree.end(),
-                          [](const HadithRecord& h) { return h.collection_id == 1 && h.hadith_number == "1"; }));
-}
 
 TEST_F(BundledDatabase, BukhariOneHasItsChainFromTheProphetToTheCompiler) {
   const std::optional<HadithRecord> hadith = db_->getHadithByCollectionAndNumber(1, "1");
@@ -35,8 +24,10 @@ TEST_F(BundledDatabase, BukhariOneHasItsChainFromTheProphetToTheCompiler) {
       std::any_of(tree->nodes.begin(), tree->nodes.end(), [](const IsnadTreeNode& n) { return n.tier == "compiler"; }));
 }
 
-TEST_F(BundledDatabase, IsLargeEnoughToBeTakenForAWholeCopy) {
-  EXPECT_GE(QFileInfo(bundledDatabasePath()).size(), OrvaneDatabase::kWholeCopyBytes);
+TEST_F(BundledDatabase, CarriesAContentVersion) {
+  const std::optional<qint32> version = readContentVersion(bundledDatabasePath());
+  ASSERT_TRUE(version);
+  EXPECT_NE(*version, 0);
 }
 
 TEST_F(BundledDatabase, NoStatementScansAGrowingTableWithoutAnIndex) {

@@ -8,7 +8,7 @@
 
 #include "data/orvane_db.h"
 
-// The database every build makes from data/sample (VELMORA_BUNDLE_DIR, set by ctest).
+// The database every build makes from data/corpus (VELMORA_BUNDLE_DIR, set by ctest).
 inline QString bundledDatabasePath() {
   return qEnvironmentVariable("VELMORA_BUNDLE_DIR") + "/data/assets/db/orvane.sqlite";
 }

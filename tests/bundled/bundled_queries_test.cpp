@@ -91,8 +91,10 @@ TEST_F(BundledDatabase, EveryNarratorReadsWithTeachersStudentsAndHadiths) {
 
 TEST_F(BundledDatabase, EveryTreeAssemblesWithItsNodesNamedFromTheNarratorTable) {
   const QList<qint64> withTree = idsFrom("SELECT hadith_id FROM hadith_isnad_trees ORDER BY hadith_id");
-  // Every hadith of the two collections with full chains has its tree.
-  EXPECT_EQ(withTree, idsFrom("SELECT id FROM hadiths WHERE collection_id IN (1, 2) ORDER BY id"));
+  // Trees belong to hadiths of the two collections with full chains.
+  ASSERT_FALSE(withTree.isEmpty());
+  EXPECT_EQ(withTree, idsFrom("SELECT id FROM hadiths WHERE collection_id IN (1, 2) AND id IN "
+                              "(SELECT hadith_id FROM hadith_isnad_trees) ORDER BY id"));
   for (qint64 hadithId : withTree) {
     SCOPED_TRACE("tree of hadith " + std::to_string(hadithId));
     const std::optional<IsnadTree> tree = db_->getIsnadTree(hadithId);

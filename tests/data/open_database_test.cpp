@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "support/fixture_db.h"
@@ -22,15 +23,20 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// A packaged asset (a real database with one narrator) and an empty
-// application-support directory that does not exist yet.
+// The content version the builder stamps, set by hand on a fixture.
+void stampVersion(FixtureDb& db, int version) { db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)); }
+
+// A packaged asset (a real database with one narrator, content version 7) and
+// an empty application-support directory that does not exist yet.
 class OpenFromAssets : public ::testing::Test {
  protected:
   void SetUp() override {
     asset.addNarrator({.id = 1, .display_name_ar = "من الأصل"});
+    stampVersion(asset, 7);
     paths.assetsDir = root.filePath("assets");
     paths.appDataDir = root.filePath("support/Velmora");
     QDir().mkpath(paths.assetsDir + "/db");
+    QDir().mkpath(paths.appDataDir);
     writeFile(assetPath(), readAll(asset.path()));
   }
 
@@ -41,14 +47,16 @@ class OpenFromAssets : public ::testing::Test {
     return OrvaneDatabase::openFromAssets(paths, [this](const QString& text) { progress.append(text); });
   }
 
-  // An older but whole working copy: the asset's database padded to the given size.
-  void placeWorkingCopy(qint64 size) {
+  // A working copy from another build: its own narrator name, the given
+  // content version, padded with zeros to `size` bytes (the asset's size by default).
+  void placeWorkingCopy(int version, std::optional<qint64> size = std::nullopt) {
     FixtureDb older;
     older.addNarrator({.id = 1, .display_name_ar = "من النسخة السابقة"});
+    stampVersion(older, version);
     QByteArray bytes = readAll(older.path());
-    ASSERT_LE(bytes.size(), size);
-    bytes.append(QByteArray(size - bytes.size(), '\0'));
-    QDir().mkpath(paths.appDataDir);
+    const qint64 wanted = size.value_or(QFile(assetPath()).size());
+    ASSERT_LE(bytes.size(), wanted);
+    bytes.append(QByteArray(wanted - bytes.size(), '\0'));
     writeFile(target(), bytes);
   }
 
@@ -59,6 +67,7 @@ class OpenFromAssets : public ::testing::Test {
 };
 
 TEST_F(OpenFromAssets, FirstRunCopiesThroughTemporaryFileAndLeavesNoneBehind) {
+  QDir(paths.appDataDir).removeRecursively();
   auto db = open();
   EXPECT_EQ(progress, (QStringList{kFirstRunText, kOpeningText}));
   EXPECT_EQ(readAll(target()), readAll(assetPath()));
@@ -66,41 +75,77 @@ TEST_F(OpenFromAssets, FirstRunCopiesThroughTemporaryFileAndLeavesNoneBehind) {
   EXPECT_EQ(db->narratorSummary(1)->display_name_ar, "من الأصل");
 }
 
-TEST_F(OpenFromAssets, CopyOnlyWhenTheWorkingCopyIsShorterThanOneMebibyte) {
+// Only an exact copy of the packaged database is kept: same length and same
+// content version. Anything else (an earlier release's copy, a torn copy,
+// random bytes) is replaced, whatever its size.
+TEST_F(OpenFromAssets, KeepsOnlyACopyOfTheSameLengthAndContentVersion) {
+  const qint64 assetSize = QFile(assetPath()).size();
   struct Case {
+    const char* name;
+    int version;
     qint64 size;
     bool copied;
   };
-  for (const Case c : {Case{1048575, true}, Case{1048576, false}, Case{1048576 + 4096, false}}) {
-    SCOPED_TRACE(c.size);
+  for (const Case c : {Case{"current", 7, assetSize, false}, Case{"earlier release", 6, assetSize, true},
+                       Case{"torn", 7, assetSize - 1024, true}, Case{"longer", 7, assetSize + 4096, true},
+                       Case{"earlier release of 1 MiB and more", 6, 1048576 + 4096, true}}) {
+    SCOPED_TRACE(c.name);
     progress.clear();
-    placeWorkingCopy(c.size);
+    if (c.size < assetSize) {
+      writeFile(target(), readAll(assetPath()).left(c.size));  // the asset's own header and version, cut short
+    } else {
+      placeWorkingCopy(c.version, c.size);
+    }
     auto db = open();
     const QStringList expected = c.copied ? QStringList{kFirstRunText, kOpeningText} : QStringList{kOpeningText};
     EXPECT_EQ(progress, expected);
     EXPECT_EQ(db->narratorSummary(1)->display_name_ar, c.copied ? "من الأصل" : "من النسخة السابقة");
-    EXPECT_EQ(QFile(target()).size(), c.copied ? QFile(assetPath()).size() : c.size);
+    if (c.copied) EXPECT_EQ(readAll(target()), readAll(assetPath()));
   }
 }
 
-TEST_F(OpenFromAssets, EarlierGenerationIsDeletedWithOrWithoutACopy) {
-  for (bool whole : {false, true}) {
-    SCOPED_TRACE(whole);
-    if (whole) placeWorkingCopy(1048576);
-    QDir().mkpath(paths.appDataDir);
+TEST_F(OpenFromAssets, DamagedCopiesAreReplacedAndOpen) {
+  const qint64 assetSize = QFile(assetPath()).size();
+  QByteArray sameHeaderThenGarbage = readAll(assetPath()).left(100);
+  sameHeaderThenGarbage.append(QByteArray(assetSize - 100, 'x'));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"random bytes of 1.5 MiB", QByteArray(1536 * 1024, 'x')},
+      {"right header and length, nothing behind it", sameHeaderThenGarbage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(target(), c.bytes);
+    auto db = open();
+    EXPECT_EQ(db->narratorSummary(1)->display_name_ar, "من الأصل");
+    EXPECT_EQ(readAll(target()), readAll(assetPath()));
+  }
+}
+
+TEST_F(OpenFromAssets, EarlierGenerationIsDeletedWithOrWithoutACopyAndAFolderOfThatNameIsLeftAlone) {
+  for (bool current : {false, true}) {
+    SCOPED_TRACE(current);
+    if (current) placeWorkingCopy(7);
     writeFile(paths.appDataDir + "/orvane_v1.sqlite", "old");
     open();
     EXPECT_FALSE(QFile::exists(paths.appDataDir + "/orvane_v1.sqlite"));
   }
+  QDir(paths.appDataDir).mkpath("orvane_v1.sqlite/inside");
+  EXPECT_NO_THROW(open());
+  EXPECT_TRUE(QFileInfo(paths.appDataDir + "/orvane_v1.sqlite/inside").isDir());
 }
 
-TEST_F(OpenFromAssets, LeftoverTemporaryFileIsOverwritten) {
-  QDir().mkpath(paths.appDataDir);
-  writeFile(target() + ".tmp", QByteArray(3 * 1048576, 'x'));
-  writeFile(target(), "torn");
-  open();
+// A copy broken off by a crash leaves the temporary file and the old working
+// copy; the next start replaces both with a whole copy.
+TEST_F(OpenFromAssets, CopyInterruptedEarlierIsRedoneFromTheStart) {
+  placeWorkingCopy(6);
+  writeFile(target() + ".tmp", readAll(assetPath()).left(2048));
+  auto db = open();
   EXPECT_EQ(readAll(target()), readAll(assetPath()));
   EXPECT_FALSE(QFile::exists(target() + ".tmp"));
+  EXPECT_EQ(db->narratorSummary(1)->display_name_ar, "من الأصل");
 }
 
 TEST_F(OpenFromAssets, MissingOrUnreadableAssetFailsNamingItAndCreatesNoWorkingCopy) {
@@ -126,14 +171,26 @@ TEST_F(OpenFromAssets, MissingOrUnreadableAssetFailsNamingItAndCreatesNoWorkingC
     }
     EXPECT_EQ(progress, QStringList{kFirstRunText});
     EXPECT_FALSE(QFile::exists(target()));
+    EXPECT_FALSE(QFile::exists(target() + ".tmp"));
   }
 }
 
-TEST_F(OpenFromAssets, WholeSizedFileThatIsNoDatabaseFailsToOpen) {
-  QDir().mkpath(paths.appDataDir);
-  writeFile(target(), QByteArray(1048576, 'x'));
-  EXPECT_THROW(open(), SqliteError);
+#ifdef Q_OS_LINUX
+// /dev/full fails every write with "No space left on device", as a full disk does.
+TEST_F(OpenFromAssets, FullDiskReportsTheSystemsReasonKeepsTheOldCopyAndRemovesThePartialFile) {
+  placeWorkingCopy(6);
+  const QByteArray before = readAll(target());
+  ASSERT_TRUE(QFile::link("/dev/full", target() + ".tmp"));
+  try {
+    open();
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(QString::fromUtf8(error.what()).indexOf("No space left on device"), -1) << error.what();
+  }
+  EXPECT_FALSE(QFileInfo(target() + ".tmp").exists() || QFileInfo(target() + ".tmp").isSymLink());
+  EXPECT_EQ(readAll(target()), before);
 }
+#endif
 
 TEST(OpenAtPath, FailuresPropagate) {
   QTemporaryDir dir;

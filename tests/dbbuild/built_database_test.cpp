@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/arabic_norm.h"
+#include "data/database_content_version.h"
 #include "dbbuild_test_support.h"
 
 namespace {
@@ -126,14 +127,41 @@ TEST_F(BuiltDatabase, FilesGlossaryEntriesUnderTheirFirstLetter) {
   EXPECT_EQ(rows("SELECT id || ':' || entry_count FROM dictionaries ORDER BY id"), QStringList({"1:5", "2:1"}));
 }
 
-TEST_F(BuiltDatabase, IsAtLeastTheSizeTheAppTakesForWholeWithoutExtraRecords) {
-  EXPECT_GE(QFileInfo(path_).size(), 1048576);
-  EXPECT_EQ(rows("SELECT count(*) FROM sqlite_schema WHERE name = 'size_reserve'"), QStringList({"0"}));
+TEST_F(BuiltDatabase, PassesItsCheckAndCarriesPlannerStatistics) {
   EXPECT_EQ(rows("PRAGMA quick_check"), QStringList({"ok"}));
   // Planner statistics are in the file.
   EXPECT_FALSE(rows("SELECT tbl FROM sqlite_stat1 WHERE tbl = 'hadiths'").isEmpty());
   // A rollback-journal file, so that a read-only open needs no side files.
   EXPECT_EQ(rows("PRAGMA journal_mode"), QStringList({"delete"}));
+}
+
+// A label naming several numbers is found by each; the content version
+// follows the written bytes: the same corpus gives the same version, an
+// edited one another.
+TEST_F(BuiltDatabase, FilesEveryNumberOfALabelAndStampsTheContentVersion) {
+  EXPECT_EQ(rows("SELECT alias || ':' || hadith_id FROM hadith_number_aliases WHERE collection_id = 1 ORDER BY hadith_order"),
+            QStringList({"1:1", "9:2", "10:5"}));
+  const std::optional<qint32> version = readContentVersion(path_);
+  ASSERT_TRUE(version);
+  EXPECT_NE(*version, 0);
+  EXPECT_EQ(rows("PRAGMA user_version"), QStringList({QString::number(*version)}));
+
+  const QString again = dir_->filePath("again.sqlite");
+  ASSERT_EQ(runBuilder({"--corpus", tinyCorpusDir(), "--out", again}).exitCode, kExitOk);
+  EXPECT_EQ(readContentVersion(again), version);
+
+  CorpusCopy edited(tinyCorpusDir());
+  edited.editJson("hadiths/1-bukhari.json", [](nlohmann::json& hadiths) {
+    for (auto& h : hadiths) {
+      if (h["id"] == 5) h["hadith_number"] = "272, 273 b";
+    }
+  });
+  const QString other = dir_->filePath("other.sqlite");
+  ASSERT_EQ(runBuilder({"--corpus", edited.path(), "--out", other}).exitCode, kExitOk);
+  EXPECT_NE(readContentVersion(other), version);
+  auto otherDb = SqliteConnection::open(other, SqliteConnection::Mode::ReadOnly);
+  EXPECT_EQ(column(*otherDb, "SELECT alias FROM hadith_number_aliases WHERE hadith_id = 5 ORDER BY alias"),
+            QStringList({"272", "273", "273b"}));
 }
 
 TEST_F(BuiltDatabase, CopiesTheCheckedCatalogUnchanged) {

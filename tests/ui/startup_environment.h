@@ -21,9 +21,6 @@ class StartupEnvironment {
     fixture_.addBook({});
     fixture_.addHadith({.id = 1});
     fixture_.addHadith({.id = 2});
-    // Big enough to count as a whole working copy, so later starts do not copy again.
-    fixture_.exec("CREATE TABLE padding(bytes BLOB)");
-    fixture_.exec("INSERT INTO padding VALUES (zeroblob(1200000))");
     restoreDatabaseAsset();
     writeCatalog(R"({"books": [{"title_ar": "صحيح البخاري", "author": {"name_ar": "البخاري"}, "editions": []}]})");
   }

@@ -84,6 +84,38 @@ TEST(StartupTest, FirstStartCopiesTheDatabaseAndLaterStartsOpenIt) {
   EXPECT_EQ(joined(later.painted), joined({kLoadingSettings, kOpeningIndexes}));
 }
 
+// A working copy from an earlier release (another content version, 1 MiB and
+// more) and the temporary file of a copy broken off: start-up replaces both
+// with the packaged database, and the bookmarks, which live apart, are kept.
+TEST(StartupTest, AnEarlierReleasesWorkingCopyIsReplacedAndTheBookmarksKept) {
+  StartupEnvironment env;
+  const QByteArray preferences = R"({"orvane_bookmarks": ["2", "1"]})";
+  env.writePreferences(preferences);
+  FixtureDb earlier;
+  earlier.exec("PRAGMA user_version = 3");
+  earlier.exec("CREATE TABLE padding(bytes BLOB)");
+  earlier.exec("INSERT INTO padding VALUES (zeroblob(1300000))");
+  ASSERT_TRUE(QFile::copy(earlier.path(), env.workingCopy()));
+  QFile partial(env.workingCopy() + ".tmp");
+  ASSERT_TRUE(partial.open(QIODevice::WriteOnly) && partial.write(QByteArray(4096, 'x')) == 4096);
+  partial.close();
+
+  OrvaneApp app(env.paths());
+  PaintedTexts painted(app.startupPage()->statusLabel());
+  QSignalSpy ready(&app, &OrvaneApp::ready);
+  app.show();
+  ASSERT_TRUE(ready.wait(10000)) << app.errorMessage().value_or(QString()).toStdString();
+  EXPECT_EQ(joined(painted.texts), joined({kLoadingSettings, kPreparingCopy, kOpeningIndexes}));
+  QFile copy(env.workingCopy()), asset(env.databaseAsset());
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && asset.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copy.readAll(), asset.readAll());
+  EXPECT_FALSE(QFile::exists(env.workingCopy() + ".tmp"));
+  EXPECT_EQ(app.settings().bookmarkedHadithIds(), (QList<qint64>{2, 1}));
+  QFile stored(env.paths().appDataDir + "/preferences.json");
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll(), preferences);
+}
+
 struct FailureCase {
   const char* name;
   std::function<void(StartupEnvironment&)> breakIt;

@@ -1,5 +1,6 @@
 #include "database_writer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 
 #include "core/arabic_norm.h"
 #include "core/durable_file.h"
+#include "data/database_content_version.h"
+#include "data/hadith_number_aliases.h"
 #include "dbbuild/schema.h"
 #include "derived_data.h"
 #include "isnad_tree.h"
@@ -67,6 +70,8 @@ qint64 writeHadiths(SqliteWriter& db, const Corpus& corpus) {
       "INSERT INTO hadiths (id, collection_id, book_id, hadith_number, hadith_order, sanad_ar, matn_ar, has_tashkil,"
       " primary_companion_id, source_citation_ar, linked_sahih_hadith_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
   auto index = db.prepare("INSERT INTO hadiths_fts (rowid, matn, sanad) VALUES (?, ?, ?)");
+  auto alias = db.prepare(
+      "INSERT OR IGNORE INTO hadith_number_aliases (collection_id, alias, hadith_order, hadith_id) VALUES (?, ?, ?, ?)");
   auto insertTree = db.prepare(
       "INSERT INTO hadith_isnad_trees (hadith_id, node_count, chain_count, max_depth, tree_json) VALUES (?, ?, ?, ?, ?)");
   NarratorIndex narrators;
@@ -76,6 +81,7 @@ qint64 writeHadiths(SqliteWriter& db, const Corpus& corpus) {
     insert->run(h.id, h.collection_id, h.book_id, h.hadith_number, h.hadith_order, h.sanad_ar, h.matn_ar,
                 qint64(hasTashkil(h.matn_ar) ? 1 : 0), h.companion_id, h.source_citation_ar, h.linked_hadith_id);
     index->run(h.id, indexed(h.matn_ar), indexed(h.sanad_ar));
+    for (const QString& key : hadithNumberAliases(h.hadith_number)) alias->run(h.collection_id, key, h.hadith_order, h.id);
     if (auto tree = buildIsnadTree(h, narrators)) {
       insertTree->run(tree->hadith_id, tree->node_count, tree->chain_count, tree->max_depth, tree->tree_json);
       ++trees;
@@ -112,27 +118,6 @@ qint64 writeGlossaries(SqliteWriter& db, const Corpus& corpus) {
   return entries;
 }
 
-// The app takes a short working copy for a torn one, so a small database is
-// grown to the minimum size with free pages: a scratch table is filled and
-// dropped, and since the file never auto-vacuums and is never vacuumed, its
-// pages stay in the file as free pages that SQLite ignores (and reuses if the
-// file is ever written). No record is added. Returns the bytes so reserved.
-qint64 reserveMinimumSize(SqliteWriter& db) {
-  const qint64 pageSize = db.queryInteger("PRAGMA page_size");
-  const qint64 wantedPages = (kMinimumDatabaseBytes + pageSize - 1) / pageSize;
-  const qint64 before = db.queryInteger("PRAGMA page_count");
-  if (before >= wantedPages) return 0;
-  db.execute("CREATE TABLE size_reserve (filler BLOB)");
-  auto fill = db.prepare("INSERT INTO size_reserve (filler) VALUES (zeroblob(?))");
-  while (db.queryInteger("PRAGMA page_count") < wantedPages) {
-    const qint64 missing = wantedPages - db.queryInteger("PRAGMA page_count");
-    fill->run(missing * pageSize);
-  }
-  fill.reset();
-  db.execute("DROP TABLE size_reserve");
-  return (db.queryInteger("PRAGMA page_count") - before) * pageSize;
-}
-
 BuildSummary writeInto(SqliteWriter& db, const Corpus& corpus) {
   BuildSummary summary;
   const DerivedData derived = deriveData(corpus);
@@ -153,7 +138,6 @@ BuildSummary writeInto(SqliteWriter& db, const Corpus& corpus) {
   db.execute("ANALYZE");
   const QString check = db.queryText("PRAGMA quick_check");
   if (check != QLatin1String("ok")) throw DatabaseWriteError("the written database fails its check: " + check.toStdString());
-  summary.reservedBytes = reserveMinimumSize(db);
   summary.fileBytes = db.queryInteger("PRAGMA page_count") * db.queryInteger("PRAGMA page_size");
   summary.hadiths = qint64(corpus.hadiths.size());
   summary.narrators = qint64(corpus.narrators.size());
@@ -161,6 +145,28 @@ BuildSummary writeInto(SqliteWriter& db, const Corpus& corpus) {
 }
 
 }  // namespace
+
+qint32 contentVersionOf(const QByteArray& digest) {
+  const auto byte = [&](int i) { return quint32(quint8(digest.at(i))); };
+  const quint32 value = ((byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3)) & 0x7fffffffu;
+  return qint32(value == 0 ? 1 : value);
+}
+
+// The app replaces its working copy when this differs from the packaged
+// file's, so it is derived from every byte that was written: any change of
+// content, schema or layout gives a new version, and the same build the same.
+// It is the header's user version (4 bytes, big-endian, offset 60), which
+// SQLite leaves to the application and which needs no SQL to read.
+void stampContentVersion(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) throw DatabaseWriteError("cannot stamp " + path.toStdString());
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) throw DatabaseWriteError("cannot read back " + path.toStdString());
+  const quint32 version = quint32(contentVersionOf(hash.result()));
+  const char bytes[4] = {char(version >> 24), char(version >> 16), char(version >> 8), char(version)};
+  if (!file.seek(kContentVersionOffset) || file.write(bytes, 4) != 4 || !file.flush())
+    throw DatabaseWriteError("cannot stamp " + path.toStdString() + ": " + file.errorString().toStdString());
+}
 
 BuildSummary writeDatabase(const Corpus& corpus, const QString& path) {
   const QFileInfo target(path);
@@ -172,6 +178,7 @@ BuildSummary writeDatabase(const Corpus& corpus, const QString& path) {
     SqliteWriter db(temporary);
     const BuildSummary summary = writeInto(db, corpus);
     db.close();
+    stampContentVersion(temporary);
     // SQLite wrote without syncing (the file is not in place until whole):
     // it reaches the disk before the rename, and the rename before we return.
     QString syncError;

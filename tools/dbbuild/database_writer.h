@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "corpus.h"
@@ -10,7 +11,6 @@ struct BuildSummary {
   qint64 trees = 0;
   qint64 glossaryEntries = 0;
   qint64 fileBytes = 0;
-  qint64 reservedBytes = 0;  // free pages kept to reach the minimum file size
 };
 
 // Writes a complete database for a checked corpus at `path`: every table,
@@ -20,5 +20,9 @@ struct BuildSummary {
 // never left half-written; a failure removes the temporary file and throws.
 BuildSummary writeDatabase(const Corpus& corpus, const QString& path);
 
-// The app takes a working copy shorter than this for a torn copy.
-constexpr qint64 kMinimumDatabaseBytes = 1048576;
+
+// The content version for a digest of the written file: its first 31 bits, never 0.
+qint32 contentVersionOf(const QByteArray& digest);
+
+// Writes the content version of the finished file at `path` into its header.
+void stampContentVersion(const QString& path);

@@ -110,7 +110,6 @@ int build(const Options& options, QTextStream& out, QTextStream& err) {
   out << "orvane-dbbuild: wrote " << options.out << ": " << summary.hadiths << " hadiths, " << summary.trees
       << " isnad trees, " << summary.narrators << " narrators, " << summary.glossaryEntries << " glossary entries, "
       << summary.fileBytes << " bytes";
-  if (summary.reservedBytes) out << " (" << summary.reservedBytes << " of them free pages up to the 1 MiB minimum)";
   out << ", in " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s\n";
   return kExitOk;
 }

@@ -40,6 +40,17 @@ CREATE INDEX idx_hadiths_book_order ON hadiths(book_id, hadith_order);
 CREATE INDEX idx_hadiths_collection_number ON hadiths(collection_id, hadith_number);
 CREATE INDEX idx_hadiths_collection_order ON hadiths(collection_id, hadith_order);
 
+-- Every number a hadith's label carries, in lookup-key form ("273" and
+-- "272" for "272, 273"; "8" and "8a" for "8 a"), so that a number finds its
+-- hadith when the label names more than one.
+CREATE TABLE hadith_number_aliases (
+  collection_id INTEGER NOT NULL,
+  alias         TEXT NOT NULL,
+  hadith_order  INTEGER NOT NULL,
+  hadith_id     INTEGER NOT NULL,
+  PRIMARY KEY (collection_id, alias, hadith_order)
+) WITHOUT ROWID;
+
 CREATE TABLE narrators (
   id                   INTEGER PRIMARY KEY,
   external_id          TEXT NOT NULL,

@@ -1,71 +1,61 @@
-// Search and result-list timings on a large database, such as the one
-// `orvane-dbbuild --synthetic 100000 --corpus data/sample --out FILE` writes.
+// searchHadiths and its rank-first statement against the plain form of the
+// statement (join every match, sort them all) and against the ranking step
+// alone, as ratios measured in the same iterations, per query:
 //
 //   search_bench --db=FILE            (or VELMORA_BENCH_DB=FILE search_bench)
 //
-// Without a database it says so and exits successfully, so a plain build of
-// the benchmarks never fails on a missing file.
+// Times are the thread's CPU time, so that other programs on a busy machine
+// do not blur the ratios. Counters, as means per iteration:
+//   search_ms     the whole searchHadiths call (also the reported time)
+//   statement_ms  its rank-first statement alone, on a second connection
+//   plain_ms      the plain statement;  rank_ms  the ranking step alone
+//   plain_x       plain_ms / statement_ms (how many times faster ranking first is)
+//   extra_ms      statement_ms - plain_ms (where ranking first would be slower)
+//   rank_x        search_ms / rank_ms
+//   within_target 1 when search_ms <= 1.2 × rank_ms + 1 ms (fetching the 60 rows)
 
-#include <QApplication>
-#include <QFileInfo>
-#include <QScrollBar>
-#include <QWindow>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <memory>
 
-#include "core/app_settings.h"
-#include "core/theme.h"
+#include "bench_database.h"
+#include "core/arabic_norm.h"
 #include "data/orvane_db.h"
-#include "ui/screens/hadith_card_list.h"
-#include "ui/ui_theme.h"
-#include "ui/widgets/hadith_card.h"
+#include "data/orvane_sql.h"
+#include "data/sqlite_db.h"
 
 namespace {
 
-// Words from the top of the corpus's frequency list, and two that occur in
-// about 200 hadiths each (together in one). The third pair never occurs
-// together, so the search also runs its whole-word retry.
-const QString kCommonQuery = QString::fromUtf16(u"قال رسول");
-const QString kRareQuery = QString::fromUtf16(u"يحبه يسلمه");
-const QString kRareMissQuery = QString::fromUtf16(u"يحبه يعود");
+struct Query {
+  const char* name;
+  const char16_t* text;
+};
 
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
-constexpr int kScrollStep = 120;  // one wheel notch
-constexpr int kScrollListSize = 300;
+// The five common queries match hundreds to thousands of hadiths; the rare
+// ones are words of the real texts that match a handful, and the last pair
+// never occurs together, so the search also runs its whole-word retry.
+const Query kQueries[] = {
+    {"common/alsalah", u"الصلاة"},
+    {"common/an_abi_hurayra", u"عن أبي هريرة"},
+    {"common/qala_rasul", u"قال رسول"},
+    {"common/salla_allahu_alayhi_wasallam", u"صلى الله عليه وسلم"},
+    {"common/al", u"ال"},
+    {"rare/innama_alamal_bilniyyat", u"إنما الأعمال بالنيات"},
+    {"rare/almuslim_man_salima", u"المسلم من سلم"},
+    {"rare_no_hit/bilniyyat_alhaya", u"بالنيات الحياء"},
+};
+
+constexpr qint64 kLimit = 60;
 constexpr qsizetype kPastedCharacters = 32767;
-
-QString databasePath(int* argc, char** argv) {
-  QString path = qEnvironmentVariable("VELMORA_BENCH_DB");
-  for (int i = 1; i < *argc; ++i) {
-    if (std::strncmp(argv[i], "--db=", 5) != 0) continue;
-    path = QString::fromUtf8(argv[i] + 5);
-    for (int j = i; j + 1 < *argc; ++j) argv[j] = argv[j + 1];
-    --*argc;
-    break;
-  }
-  return path;
-}
-
-void searchBenchmark(benchmark::State& state, OrvaneDatabase* database, QString query) {
-  qsizetype found = 0;
-  for (auto _ : state) {
-    const QList<HadithRecord> results = database->searchHadiths(query, std::nullopt);
-    found = results.size();
-    benchmark::DoNotOptimize(results.data());
-  }
-  state.counters["results"] = double(found);
-}
 
 // What a user gets by pasting a page into the search field: 32,767 characters
 // of the corpus's own text (the field's limit), or one word typed 4,000 times.
-QString pastedPage(OrvaneDatabase* database) {
+QString pastedPage(OrvaneDatabase& database) {
   QString page;
-  for (const CollectionInfo& collection : database->getCollections()) {
-    for (const BookInfo& book : database->getBooks(collection.id)) {
-      for (const HadithRecord& hadith : database->getHadithsByBook(book.id, 0)) {
+  for (const CollectionInfo& collection : database.getCollections()) {
+    for (const BookInfo& book : database.getBooks(collection.id)) {
+      for (const HadithRecord& hadith : database.getHadithsByBook(book.id, 0)) {
         if (page.size() >= kPastedCharacters) return page.left(kPastedCharacters);
         page += hadith.matn_ar + u' ';
       }
@@ -76,128 +66,79 @@ QString pastedPage(OrvaneDatabase* database) {
 
 QString repeatedWord() { return QString::fromUtf16(u"الصلاة ").repeated(4000); }
 
-// A list of result cards inside a window-sized frame, as the search screen shows them.
-class ResultWindow {
- public:
-  ResultWindow(AppSettings& settings, const QString& highlight) {
-    list_ = new HadithCardList([&settings, highlight](const HadithRecord& hadith) {
-      return new HadithCard(hadith, settings, highlight);
-    });
-    list_->setParent(&frame_);
-    list_->setGeometry(0, 0, kWindowWidth, kWindowHeight);
-    // Shown for real (the offscreen platform has no screen to show it on),
-    // so that repaint() paints into the backing store as a frame would.
-    frame_.resize(kWindowWidth, kWindowHeight);
-    frame_.show();
-    while (!frame_.windowHandle() || !frame_.windowHandle()->isExposed()) QApplication::processEvents();
-  }
+// The statement as it reads without ranking first.
+const char* const kPlainStatement =
+    "SELECT h.id, h.collection_id, c.slug AS collection_slug, c.title_ar AS collection_title_ar, h.book_id, "
+    "b.title_ar AS book_title_ar, h.hadith_number, h.hadith_order, h.sanad_ar, h.matn_ar, h.has_tashkil, "
+    "h.primary_companion_id, h.source_citation_ar, h.linked_sahih_hadith_id FROM hadiths_fts f "
+    "JOIN hadiths h ON h.id = f.rowid JOIN collections c ON c.id = h.collection_id "
+    "JOIN books b ON b.id = h.book_id WHERE hadiths_fts MATCH ? ORDER BY bm25(hadiths_fts, 10.0, 1.0) LIMIT ?";
+const char* const kRankingStep =
+    "SELECT rowid FROM hadiths_fts WHERE hadiths_fts MATCH ? ORDER BY bm25(hadiths_fts) LIMIT ?";
 
-  HadithCardList* list() const { return list_; }
-
-  // Lays out and paints what the window shows now, as the next frame would.
-  void paintNow() {
-    // A layout pass can post another (the scroll area's after its content's).
-    for (int pass = 0; pass < 3; ++pass) QApplication::sendPostedEvents();
-    frame_.repaint();
-  }
-
-  void dropDeletedCards() { QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
- private:
-  QWidget frame_;
-  HadithCardList* list_;
+struct Connections {
+  std::unique_ptr<OrvaneDatabase> database;
+  std::unique_ptr<SqliteConnection> raw;
 };
 
-// From the moment a search has returned 60 records to the painted list: the
-// cards on screen are built, laid out and drawn; the rest wait until idle.
-void BM_ResultsToFirstPaint(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings) {
-  const QList<HadithRecord> results = database->searchHadiths(kCommonQuery, std::nullopt);
-  ResultWindow window(*settings, kCommonQuery);
-  int builtForPaint = 0;
-  for (auto _ : state) {
-    window.list()->setHadiths(results);
-    window.paintNow();
-    state.PauseTiming();
-    builtForPaint = window.list()->builtCount();
-    window.list()->setHadiths({});
-    window.dropDeletedCards();
-    state.ResumeTiming();
-  }
-  state.counters["cards"] = double(results.size());
-  state.counters["built_for_first_paint"] = double(builtForPaint);
+double cpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The same, with all 60 cards built before the paint: what building them
-// eagerly would cost the search, and the total idle work of the lazy list.
-void BM_ResultsAllCardsBuilt(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings) {
-  const QList<HadithRecord> results = database->searchHadiths(kCommonQuery, std::nullopt);
-  ResultWindow window(*settings, kCommonQuery);
-  for (auto _ : state) {
-    window.list()->setHadiths(results);
-    window.list()->buildAll();
-    window.paintNow();
-    state.PauseTiming();
-    window.list()->setHadiths({});
-    window.dropDeletedCards();
-    state.ResumeTiming();
-  }
-  state.counters["cards"] = double(results.size());
+// CPU milliseconds that f takes.
+template <typename F>
+double timed(F&& f) {
+  const double start = cpuMs();
+  f();
+  return cpuMs() - start;
 }
 
-// One wheel step through a list of several hundred cards, painted.
-void BM_ScrollStep(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings) {
-  QList<HadithRecord> hadiths;
-  for (const CollectionInfo& collection : database->getCollections()) {
-    for (const BookInfo& book : database->getBooks(collection.id)) {
-      if (hadiths.size() < kScrollListSize) hadiths.append(database->getHadithsByBook(book.id, 0));
-    }
-  }
-  ResultWindow window(*settings, QString());
-  window.list()->setHadiths(hadiths);
-  window.list()->buildAll();
-  window.paintNow();
-  QScrollBar* bar = window.list()->verticalScrollBar();
+void BM_Search(benchmark::State& state, Connections* c, QString query) {
+  const QString match = buildSafeFtsQuery(query, true);
+  double search = 0, statement = 0, plain = 0, rank = 0;
+  qsizetype found = 0;
   for (auto _ : state) {
-    bar->setValue(bar->value() + kScrollStep >= bar->maximum() ? 0 : bar->value() + kScrollStep);
-    window.paintNow();
+    const double searchMs = timed([&] { found = c->database->searchHadiths(query, std::nullopt).size(); });
+    state.PauseTiming();
+    statement += timed([&] { benchmark::DoNotOptimize(c->raw->query(OrvaneSql::hadithFts(false), {match, kLimit})); });
+    plain += timed([&] { benchmark::DoNotOptimize(c->raw->query(kPlainStatement, {match, kLimit})); });
+    rank += timed([&] { benchmark::DoNotOptimize(c->raw->query(kRankingStep, {match, kLimit})); });
+    state.ResumeTiming();
+    search += searchMs;
+    state.SetIterationTime(searchMs / 1000);
   }
-  state.counters["cards"] = double(hadiths.size());
-  state.counters["list_height"] = double(bar->maximum() + bar->pageStep());
+  const double n = double(state.iterations());
+  state.counters["results"] = double(found);
+  state.counters["search_ms"] = search / n;
+  state.counters["statement_ms"] = statement / n;
+  state.counters["plain_ms"] = plain / n;
+  state.counters["rank_ms"] = rank / n;
+  state.counters["plain_x"] = plain / statement;
+  state.counters["extra_ms"] = (statement - plain) / n;
+  state.counters["rank_x"] = search / rank;
+  state.counters["within_target"] = search / n <= 1.2 * rank / n + 1.0 ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  const QString path = databasePath(&argc, argv);
-  QApplication app(argc, argv);
+  QCoreApplication app(argc, argv);
+  const QString path = benchDatabasePath(&argc, argv);
   benchmark::Initialize(&argc, argv);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    std::printf("search_bench: skipped, no database (give --db=FILE or VELMORA_BENCH_DB=FILE; build one with "
-                "orvane-dbbuild --synthetic 100000 --corpus data/sample --out FILE)\n");
-    return 0;
+  if (path.isEmpty()) return 0;
+  Connections connections{OrvaneDatabase::openAtPath(path),
+                          SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly)};
+  QList<std::pair<std::string, QString>> queries;
+  for (const Query& query : kQueries) queries.append({query.name, QString::fromUtf16(query.text)});
+  queries.append({"pasted_page", pastedPage(*connections.database)});
+  queries.append({"one_word_4000_times", repeatedWord()});
+  for (const auto& [name, text] : queries) {
+    benchmark::RegisterBenchmark(("searchHadiths/" + name).c_str(), BM_Search, &connections, text)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
-  UiTheme::apply(AppThemes::forMode(AppThemeMode::warmPaper));
-  std::unique_ptr<OrvaneDatabase> database = OrvaneDatabase::openAtPath(path);
-  AppSettings settings;
-
-  benchmark::RegisterBenchmark("searchHadiths/common_two_words", searchBenchmark, database.get(), kCommonQuery)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("searchHadiths/rare_two_words", searchBenchmark, database.get(), kRareQuery)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("searchHadiths/rare_two_words_no_hit", searchBenchmark, database.get(), kRareMissQuery)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("searchHadiths/pasted_page", searchBenchmark, database.get(), pastedPage(database.get()))
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("searchHadiths/one_word_4000_times", searchBenchmark, database.get(), repeatedWord())
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("results/60_cards_to_first_paint", BM_ResultsToFirstPaint, database.get(), &settings)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("results/60_cards_all_built_and_painted", BM_ResultsAllCardsBuilt, database.get(),
-                               &settings)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("list/scroll_step_painted", BM_ScrollStep, database.get(), &settings)
-      ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -37,12 +37,17 @@ struct OrvaneSql {
            "WHERE a.collection_id = ? AND a.alias = ? ORDER BY a.hadith_order LIMIT 1";
   }
 
-  // Hadith full-text search.
+  // Hadith full-text search. The best rowids are ranked inside the full-text
+  // index first and only those few rows are joined and read: sorting every
+  // match with all its columns costs several times more on common words.
+  // Equal scores fall back to the lower id, so ties always come out the same.
   static QString hadithFts(bool byCollection) {
-    return QString::fromUtf8(kHadithColumns) +
-           " FROM hadiths_fts f JOIN hadiths h ON h.id = f.rowid JOIN collections c ON c.id = h.collection_id "
-           "JOIN books b ON b.id = h.book_id WHERE hadiths_fts MATCH ?" +
-           (byCollection ? " AND h.collection_id = ?" : "") + " ORDER BY bm25(hadiths_fts, 10.0, 1.0) LIMIT ?";
+    return QString::fromUtf8(kHadithColumns) + " FROM (SELECT f.rowid AS hit_id, bm25(hadiths_fts, 10.0, 1.0) AS score"
+           " FROM hadiths_fts f" +
+           (byCollection ? " JOIN hadiths fh ON fh.id = f.rowid WHERE hadiths_fts MATCH ? AND fh.collection_id = ?"
+                         : " WHERE hadiths_fts MATCH ?") +
+           " ORDER BY score, hit_id LIMIT ?) top JOIN hadiths h ON h.id = top.hit_id"
+           " JOIN collections c ON c.id = h.collection_id JOIN books b ON b.id = h.book_id ORDER BY top.score, top.hit_id";
   }
 
   // Narrators.

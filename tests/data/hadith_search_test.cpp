@@ -70,7 +70,8 @@ TEST_F(HadithSearch, MatnOutweighsSanad) {
   EXPECT_EQ(idsOf(db->searchHadiths("الصلاة", std::nullopt)), (QList<qint64>{4, 3}));
 }
 
-TEST(HadithSearchCap, ManyMatchesGiveSixtyBestFirst) {
+// Seventy hadiths score alike; the lower ids win the remaining places, in order.
+TEST(HadithSearchCap, ManyMatchesGiveSixtyBestFirstAndTiesByIdOrder) {
   FixtureDb fixture;
   fixture.addCollection({});
   fixture.addBook({});
@@ -79,7 +80,9 @@ TEST(HadithSearchCap, ManyMatchesGiveSixtyBestFirst) {
   auto db = fixture.open();
   const QList<HadithRecord> hits = db->searchHadiths("حديث", std::nullopt);
   ASSERT_EQ(hits.size(), 60);
-  EXPECT_EQ(hits.first().id, 71);
+  QList<qint64> expected{71};
+  for (qint64 id = 1; id <= 59; ++id) expected.append(id);
+  EXPECT_EQ(idsOf(hits), expected);
 }
 
 }  // namespace

@@ -44,6 +44,22 @@ TEST(HadithCardStyleTest, AccentAndSanadSizesFollowTheirRules) {
   }
 }
 
+TEST(HadithCopyTextTest, AddsGuillemetsOnlyWhenTheMatnIsNotEnclosedAlready) {
+  struct Case { const char16_t* matn; const char16_t* firstLine; };
+  const Case cases[] = {
+      {u"إنما الأعمال بالنيات", u"«إنما الأعمال بالنيات»"},
+      {u"«إنما الأعمال بالنيات»", u"«إنما الأعمال بالنيات»"},
+      {u"«قال: نعم» ثم سكت", u"««قال: نعم» ثم سكت»"},
+      {u"قال: «نعم»", u"«قال: «نعم»»"},
+      {u"", u"«»"},
+  };
+  for (const Case& c : cases) {
+    HadithRecord hadith = makeHadith(7, QString::fromUtf16(c.matn));
+    EXPECT_EQ(hadithCopyText(hadith).section('\n', 0, 0), QString::fromUtf16(c.firstLine));
+    EXPECT_EQ(hadithCopyText(hadith).section('\n', 1), "[صحيح البخاري — حديث رقم 7 (كتاب الإيمان)]");
+  }
+}
+
 TEST(ReadingTextTest, PaintsAndTakesClicksBeforeItHasText) {
   ReadingText text;
   text.setSelectable(true);
@@ -53,6 +69,24 @@ TEST(ReadingTextTest, PaintsAndTakesClicksBeforeItHasText) {
   QTest::mouseClick(&text, Qt::LeftButton, {}, QPoint(10, 10));
   QTest::mouseDClick(&text, Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_FALSE(text.hasSelection());
+}
+
+// The badge's tint and border tell the collections apart in every theme;
+// only the dark theme's text switches to the primary colour.
+TEST_F(HadithCardTest, ReferenceBadgeKeepsTheCollectionAccentInTheDarkTheme) {
+  for (AppThemeMode mode : {AppThemeMode::warmPaper, AppThemeMode::dark}) {
+    UiTheme::apply(AppThemes::forMode(mode));
+    for (qint64 collection : {1, 2, 3}) {
+      const HadithRecord hadith = makeHadith(collection, "نص", collection);
+      HadithCard card(hadith, settings);
+      const QColor accent = collectionAccentColor(hadith.collection_slug);
+      const InfoPill* badge = card.referenceBadge();
+      EXPECT_EQ(badge->fillColor().rgb(), accent.rgb()) << collection;
+      EXPECT_EQ(badge->borderColor().rgb(), accent.rgb()) << collection;
+      EXPECT_EQ(badge->foregroundColor(), mode == AppThemeMode::dark ? UiTheme::colors().primary : accent);
+    }
+  }
+  useWarmPaperTheme();
 }
 
 TEST_F(HadithCardTest, CopyPutsMatnAndReferenceOnTwoLinesAndConfirms) {

@@ -26,8 +26,11 @@ int clampedSize(double size, int low, int high) { return qBound(low, qRound(size
 }  // namespace
 
 QString hadithCopyText(const HadithRecord& hadith) {
-  return QStringLiteral("«") + hadith.matn_ar + QStringLiteral("»\n[") + hadith.formattedReference() +
-         QStringLiteral("]");
+  // Many matns are stored as a quotation already; a second pair would read «« … »».
+  const QString& matn = hadith.matn_ar;
+  const bool quoted = matn.startsWith(QChar(u'«')) && matn.endsWith(QChar(u'»'));
+  const QString body = quoted ? matn : QStringLiteral("«") + matn + QStringLiteral("»");
+  return body + QStringLiteral("\n[") + hadith.formattedReference() + QStringLiteral("]");
 }
 
 QColor collectionAccentColor(const QString& slug) {
@@ -178,8 +181,11 @@ void HadithCard::applyBookmark() { showBookmarkState(bookmark_, settings_.isBook
 
 void HadithCard::applyTheme() {
   const auto& c = UiTheme::colors();
-  const QColor accent = c.dark ? c.primary : collectionAccentColor(hadith_.collection_slug);
-  reference_->setColors(UiTheme::withAlpha(accent, 0.10), accent, UiTheme::withAlpha(accent, 0.55));
+  // The tint and border keep the collection's accent in every theme, so the
+  // collections stay apart; on a dark card only the text takes the primary.
+  const QColor accent = collectionAccentColor(hadith_.collection_slug);
+  reference_->setColors(UiTheme::withAlpha(accent, 0.10), c.dark ? c.primary : accent,
+                        UiTheme::withAlpha(accent, 0.55));
   bookTitle_->setFont(UiTheme::font(kBookTitleSize));
   QPalette pal = bookTitle_->palette();
   pal.setColor(QPalette::WindowText, c.mutedText);

@@ -18,6 +18,7 @@ class ReadingText;
 class QWidget;
 
 // The two-line text a copied hadith becomes: «matn», a line feed, [reference].
+// A matn that is already enclosed in « » keeps its own pair.
 QString hadithCopyText(const HadithRecord& hadith);
 
 // Shows a bookmark button's state: filled in the accent colour with
@@ -56,6 +57,7 @@ class HadithCard : public Card {
   // Puts the copy text on the clipboard and confirms with a message.
   void copyHadith();
 
+  InfoPill* referenceBadge() const { return reference_; }
   IconButton* copyButton() const { return copy_; }
   IconButton* bookmarkButton() const { return bookmark_; }
   ReadingText* matnText() const { return matn_; }

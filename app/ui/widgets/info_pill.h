@@ -18,6 +18,9 @@ class InfoPill : public QWidget {
   // Overrides for pills that carry their own colour (invalid = theme default).
   void setColors(const QColor& fill, const QColor& foreground, const QColor& border = QColor());
   void setBold(bool bold);
+  QColor fillColor() const { return fill_; }
+  QColor foregroundColor() const { return foreground_; }
+  QColor borderColor() const { return border_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }

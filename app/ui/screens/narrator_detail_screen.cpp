@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
@@ -92,7 +93,8 @@ void openNarratorById(QWidget* from, OrvaneDatabase& database, AppSettings& sett
   try {
     narrator = database.getNarratorById(narratorId);
   } catch (const std::exception&) {
-    return;  // the page stays as it was
+    showDatabaseReadFailure(from);  // the page stays as it was
+    return;
   }
   if (narrator) openNarrator(from, database, settings, *narrator);
 }
@@ -245,6 +247,7 @@ void NarratorDetailScreen::selectCollection(std::optional<qint64> collectionId) 
     _loadHadiths();
   } catch (const std::exception&) {
     _collectionId = previous;  // a failed load keeps the list and the chip it belongs to
+    showDatabaseReadFailure(this);
   }
   redrawFilter();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/screens/narrator_detail_screen.h"
 #include "ui/screens/narrator_table_model.h"
 #include "ui/screens/sanad_tree_explorer.h"
@@ -205,6 +206,7 @@ void SanadScreen::_loadNarrators() {
   try {
     narrators_ = database_.searchNarrators(field_->text(), tierFilter_);
   } catch (const std::exception&) {
+    showDatabaseReadFailure(this);
     return;
   }
   model_->setNarrators(narrators_);

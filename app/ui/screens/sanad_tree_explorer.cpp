@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/screens/hadith_detail_screen.h"
 #include "ui/screens/themed_label.h"
 #include "ui/tree/isnad_tree_view.h"
@@ -140,7 +141,8 @@ void SanadTreeExplorer::_loadTree() {
   try {
     hadith = database_.getHadithByCollectionAndNumber(selectedCollection_, number_->text());
   } catch (const std::exception&) {
-    return;  // nothing could be looked up: what is shown stays
+    showDatabaseReadFailure(this);  // nothing could be looked up: what is shown stays
+    return;
   }
   if (hadith) {
     try {
@@ -179,6 +181,7 @@ void SanadTreeExplorer::openNarrator(qint64 narratorId) {
   try {
     narrator = database_.getNarratorById(narratorId);
   } catch (const std::exception&) {
+    showDatabaseReadFailure(this);
     return;
   }
   if (narrator) emit narratorFound(*narrator);

@@ -42,6 +42,12 @@ struct HadithRecord {
 
   // "<collection> — حديث رقم <number> (<book>)"
   QString formattedReference() const;
+  // The hadith whose isnad tree stands for this one: the linked Sahih hadith
+  // when there is one, otherwise the hadith itself.
+  qint64 treeHadithId() const { return linked_sahih_hadith_id.value_or(id); }
+  // Riyad as-Salihin carries no chains of its own: only a linked hadith can
+  // lead to a tree from there.
+  bool mayHaveTree() const { return collection_id != 3 || linked_sahih_hadith_id.has_value(); }
 };
 
 struct NarratorSummary {

@@ -70,6 +70,7 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) 
   std::unique_ptr<OrvaneDatabase> database(
       new OrvaneDatabase(SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly)));
   database->loadNarratorSummaries();
+  database->loadTreeHadithIds();
   return database;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ class OrvaneDatabase {
 
   // Isnad trees: absent when the hadith has no tree row.
   std::optional<IsnadTree> getIsnadTree(qint64 hadithId);
+  // Whether the hadith has a tree row: answered from memory, without a
+  // statement, so that lists of cards can offer the tree at no cost.
+  bool hasIsnadTree(qint64 hadithId) const;
 
   // Glossaries.
   QList<DictionaryInfo> getDictionaries();
@@ -74,7 +78,9 @@ class OrvaneDatabase {
   QList<SqlRow> _executeNarratorFts(const QString& matchQuery, const std::optional<QString>& tier);
   QList<SqlRow> _executeDictionaryFts(const QString& matchQuery, std::optional<qint64> dictionaryId);
   void loadNarratorSummaries();
+  void loadTreeHadithIds();
 
   std::unique_ptr<SqliteConnection> connection_;
   QHash<qint64, NarratorSummary> summaries_;
+  QSet<qint64> treeHadithIds_;
 };

@@ -79,6 +79,7 @@ struct OrvaneSql {
     return "SELECT hadith_id, node_count, chain_count, max_depth, tree_json FROM hadith_isnad_trees "
            "WHERE hadith_id = ? LIMIT 1";
   }
+  static QString isnadTreeHadithIds() { return "SELECT hadith_id FROM hadith_isnad_trees"; }
 
   // Glossaries.
   static QString dictionaries() { return "SELECT * FROM dictionaries ORDER BY id"; }
@@ -127,6 +128,7 @@ struct OrvaneSql {
         {"narratorHadiths", narratorHadiths(false)},
         {"narratorHadiths/collection", narratorHadiths(true)},
         {"isnadTree", isnadTree()},
+        {"isnadTreeHadithIds", isnadTreeHadithIds()},
         {"dictionaries", dictionaries()},
         {"dictionaryLetters", dictionaryLetters(false)},
         {"dictionaryLetters/dictionary", dictionaryLetters(true)},

@@ -2,6 +2,7 @@
 
 #include "ui/screens/bookmarks_screen.h"
 #include "ui/screens/books_screen.h"
+#include "ui/screens/sanad_screen.h"
 #include "ui/screens/search_screen.h"
 #include "ui/widgets/page_scaffold.h"
 
@@ -19,7 +20,7 @@ QWidget* emptySection() {
 
 QList<QWidget*> createHomeSections(const ShellContext& context) {
   return {new SearchScreen(context.database, context.settings), new BooksScreen(context.database, context.settings),
-          emptySection(), emptySection(), emptySection()};
+          new SanadScreen(context.database, context.settings), emptySection(), emptySection()};
 }
 
 PageScaffold* createBookmarksPage(const ShellContext& context) {

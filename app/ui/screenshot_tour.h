@@ -53,3 +53,5 @@ class ScreenshotTour {
 
 // Registers the pages screens add to the tour (bookmarks, detail pages...).
 void addTourPages(ScreenshotTour& tour);
+// The narrator table, the tree explorer, a narrator's page and tree pages.
+void addSanadTourPages(ScreenshotTour& tour);

@@ -51,7 +51,7 @@ QString styleSheetFor(const UiTheme::Colors& c, const QString& family) {
            UiTheme::withAlpha(c.text, 0.45).name(QColor::HexArgb));
 }
 
-UiTheme::Colors colorsFor(const AppTheme& t) {
+UiTheme::Colors themeColors(const AppTheme& t) {
   UiTheme::Colors c;
   c.text = UiTheme::argb(t.text);
   c.lines = UiTheme::argb(t.lines);
@@ -98,7 +98,7 @@ AppTheme fallbackTheme() {
 
 }  // namespace
 
-UiTheme::UiTheme() : theme_(fallbackTheme()), colors_(colorsFor(theme_)) {}
+UiTheme::UiTheme() : theme_(fallbackTheme()), colors_(themeColors(theme_)) {}
 
 UiTheme& UiTheme::instance() {
   static UiTheme* theme = new UiTheme();  // lives as long as the process
@@ -110,7 +110,7 @@ void UiTheme::apply(const AppTheme& theme) {
   if (self.applied_ && sameTheme(self.theme_, theme)) return;
   self.applied_ = true;
   self.theme_ = theme;
-  self.colors_ = colorsFor(theme);
+  self.colors_ = themeColors(theme);
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
     if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
       app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -126,6 +126,8 @@ void UiTheme::apply(const AppTheme& theme) {
 const AppTheme& UiTheme::current() { return instance().theme_; }
 
 const UiTheme::Colors& UiTheme::colors() { return instance().colors_; }
+
+UiTheme::Colors UiTheme::colorsFor(const AppTheme& theme) { return themeColors(theme); }
 
 QFont UiTheme::font(qreal pixelSize, bool bold) {
   QFont f(current().fontFamily);

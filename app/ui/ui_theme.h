@@ -32,6 +32,8 @@ class UiTheme : public QObject {
   static void apply(const AppTheme& theme);
   static const AppTheme& current();
   static const Colors& colors();
+  // The colours of any theme, applied or not (a picture drawn in another theme).
+  static Colors colorsFor(const AppTheme& theme);
 
   // "Amiri" (or the theme's family) at a size in logical pixels.
   static QFont font(qreal pixelSize, bool bold = false);

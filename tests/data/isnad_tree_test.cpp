@@ -123,3 +123,18 @@ TEST_F(IsnadTrees, DamagedRowFailsWithTheColumnNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IsnadTrees, KnowsWhichHadithsHaveATreeWithoutAStatement) {
+  fixture.addTree(1, "{}");
+  fixture.addTree(5, "{\"nodes\":[]}");
+  const auto database = fixture.open();
+  const qint64 before = database->statementCount();
+  EXPECT_TRUE(database->hasIsnadTree(1));
+  EXPECT_TRUE(database->hasIsnadTree(5));
+  EXPECT_FALSE(database->hasIsnadTree(2));
+  EXPECT_EQ(database->statementCount(), before);
+}
+
+}  // namespace

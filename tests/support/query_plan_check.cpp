@@ -31,8 +31,8 @@ QStringList unindexedScans(SqliteConnection& connection, const QString& sql) {
 QStringList unindexedScansOfAppStatements(SqliteConnection& connection) {
   QStringList failures;
   for (const OrvaneSql::Named& statement : OrvaneSql::all()) {
-    // The summary cache is meant to read every narrator, once, at open.
-    if (statement.sql == OrvaneSql::narratorSummaries()) continue;
+    // The in-memory lookups are meant to read every narrator and every tree id, once, at open.
+    if (statement.sql == OrvaneSql::narratorSummaries() || statement.sql == OrvaneSql::isnadTreeHadithIds()) continue;
     for (const QString& scan : unindexedScans(connection, statement.sql)) {
       failures.append(QString::fromUtf8(statement.name) + ": " + scan);
     }

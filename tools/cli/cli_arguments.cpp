@@ -2,7 +2,7 @@
 
 namespace {
 
-const QStringList kValueOptions = {"--db", "--collection", "--offset", "--tier", "--dictionary"};
+const QStringList kValueOptions = {"--db", "--collection", "--offset", "--tier", "--dictionary", "--out", "--theme"};
 const QStringList kFlagOptions = {"--whole-words"};
 
 bool looksLikeOption(const QString& argument) { return argument.size() > 1 && argument.startsWith('-'); }

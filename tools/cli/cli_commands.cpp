@@ -5,6 +5,7 @@
 #include "core/arabic_norm.h"
 #include "data/orvane_db.h"
 #include "record_json.h"
+#include "tree_image_command.h"
 
 namespace {
 
@@ -100,6 +101,9 @@ const QList<CliCommand>& cliCommands() {
        {"--tier"}, true, narrators},
       {"narrator", "ID", "one narrator", 1, 1, {}, true, narrator},
       {"tree", "HADITH_ID", "the isnad tree of a hadith, as one object", 1, 1, {}, true, tree},
+      {"tree-image", "HADITH_ID --out FILE.svg|FILE.png [--theme warmPaper|light|dark]",
+       "the isnad tree drawn as the app draws it, to an SVG or PNG file", 1, 1, {"--out", "--theme"}, true,
+       runTreeImageCommand},
       {"dict-search", "TEXT [--dictionary N]", "glossary entries matching TEXT (at most 60)", 1, 1,
        {"--dictionary"}, true, dictSearch},
       {"letters", "[--dictionary N]", "the glossary letters with their entry counts", 0, 0, {"--dictionary"}, true,

@@ -7,6 +7,7 @@
 #include "ui/failure_messages.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
+#include "ui/screens/isnad_tree_screen.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/font_controls.h"
 #include "ui/widgets/hadith_card.h"
@@ -34,6 +35,7 @@ BookHadithsScreen::BookHadithsScreen(OrvaneDatabase& database, AppSettings& sett
   list_ = new HadithCardList([this](const HadithRecord& hadith) {
     auto* card = new HadithCard(hadith, settings_, QString(), _showSanad);
     connect(card, &HadithCard::tapped, this, [this, hadith] { openHadithDetail(this, database_, settings_, hadith); });
+    offerIsnadTree(card, database_, settings_);
     return card;
   });
   list_->setObjectName(QStringLiteral("bookHadithsList"));

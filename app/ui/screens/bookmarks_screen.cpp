@@ -8,6 +8,7 @@
 #include "ui/failure_messages.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
+#include "ui/screens/isnad_tree_screen.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/hadith_card.h"
 #include "ui/widgets/page_scaffold.h"
@@ -30,6 +31,7 @@ class BookmarksScreen : public PageScaffold {
       auto* card = new HadithCard(hadith, settings_);
       connect(card, &HadithCard::tapped, this,
               [this, hadith] { openHadithDetail(this, database_, settings_, hadith); });
+      offerIsnadTree(card, database_, settings_);
       return card;
     });
     list_->setObjectName(QStringLiteral("bookmarksList"));

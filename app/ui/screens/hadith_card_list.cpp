@@ -75,6 +75,22 @@ void HadithCardList::setFooter(QWidget* footer) {
   if (footer_) moveFooterLast();
 }
 
+void HadithCardList::setHeader(QWidget* header) {
+  if (header_ == header) return;
+  if (header_) {
+    column_->column()->removeWidget(header_);
+    header_->hide();
+    header_->deleteLater();
+  }
+  header_ = header;
+  if (header_) {
+    header_->setParent(column_->content());
+    column_->column()->insertWidget(0, header_);
+    header_->show();
+  }
+  buildVisible();
+}
+
 HadithCard* HadithCardList::cardAt(int index) {
   const int before = builtCount();
   while (cards_.size() <= index && cards_.size() < hadiths_.size()) buildNext();
@@ -113,6 +129,12 @@ void HadithCardList::discard(HadithCard* card) {
   card->deleteLater();  // its own click may be what removed it
 }
 
+int HadithCardList::headerHeight() const {
+  if (!header_) return 0;
+  const int forWidth = header_->heightForWidth(columnWidth());
+  return (forWidth >= 0 ? forWidth : header_->sizeHint().height()) + kGap;
+}
+
 int HadithCardList::columnWidth() const {
   const int available = viewport()->width() > 0 ? viewport()->width() : CenteredColumn::kReadingWidth;
   return qMin(available, CenteredColumn::kReadingWidth) - 2 * kMargin;
@@ -121,15 +143,15 @@ int HadithCardList::columnWidth() const {
 void HadithCardList::buildNext() {
   const int index = int(cards_.size());
   HadithCard* card = factory_(hadiths_[index]);
-  // The stretch (and the footer, if any) stay after the cards.
-  column_->column()->insertWidget(index, card);
+  // The header stays before the cards, the stretch (and the footer) after them.
+  column_->column()->insertWidget(index + (header_ ? 1 : 0), card);
   card->show();  // now, not on the next event loop turn, so layout counts it at once
   cards_.append(card);
   builtHeight_ += card->heightForWidth(columnWidth()) + kGap;
 }
 
 void HadithCardList::buildVisible() {
-  const int wanted = verticalScrollBar()->value() + 2 * qMax(viewport()->height(), 200);
+  const int wanted = verticalScrollBar()->value() + 2 * qMax(viewport()->height(), 200) - headerHeight();
   const int before = builtCount();
   while (cards_.size() < hadiths_.size() && builtHeight_ < wanted) buildNext();
   finishBatch(before);

@@ -31,6 +31,9 @@ class HadithCardList : public QScrollArea {
   void appendHadiths(const QList<HadithRecord>& hadiths);
   // A widget after the last card (a "load more" button); null removes it.
   void setFooter(QWidget* footer);
+  // A widget before the first card that scrolls with the list (a page's
+  // introduction); null removes it.
+  void setHeader(QWidget* header);
 
   const QList<HadithRecord>& hadiths() const { return hadiths_; }
   int builtCount() const { return int(cards_.size()); }
@@ -53,6 +56,7 @@ class HadithCardList : public QScrollArea {
   void buildVisible();
   void buildWhileIdle();
   int columnWidth() const;
+  int headerHeight() const;
   void finishBatch(int builtBefore);
   void moveFooterLast();
 
@@ -61,6 +65,7 @@ class HadithCardList : public QScrollArea {
   QList<HadithRecord> hadiths_;
   QList<HadithCard*> cards_;
   QPointer<QWidget> footer_;
+  QPointer<QWidget> header_;
   int builtHeight_ = 0;
   QTimer* idle_;
 };

@@ -10,6 +10,8 @@
 #include "data/orvane_db.h"
 #include "ui/failure_messages.h"
 #include "ui/navigator.h"
+#include "ui/screens/isnad_tree_screen.h"
+#include "ui/screens/narrator_detail_screen.h"
 #include "ui/screens/themed_label.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/button.h"
@@ -115,9 +117,14 @@ void HadithDetailScreen::redraw() {
 
 void HadithDetailScreen::refreshActions() {
   // Looked up on every redraw; a failed lookup keeps the buttons already shown.
+  std::optional<NarratorRecord> companion;
   std::optional<HadithRecord> linked;
+  bool ownTree = false;
   try {
+    if (hadith_.primary_companion_id) companion = database_.getNarratorById(*hadith_.primary_companion_id);
     if (hadith_.linked_sahih_hadith_id) linked = database_.getHadithById(*hadith_.linked_sahih_hadith_id);
+    // Riyad as-Salihin's own trees are never shown; only its links lead to one.
+    if (hadith_.collection_id != 3) ownTree = database_.hasIsnadTree(hadith_.id);
   } catch (const std::exception&) {
     showDatabaseReadFailure(this);
     return;
@@ -127,6 +134,23 @@ void HadithDetailScreen::refreshActions() {
     item->widget()->hide();
     item->widget()->deleteLater();  // a button's own click may be running this
     delete item;
+  }
+  if (ownTree || linked) {
+    auto* tree = new FilledButton(linked ? QStringLiteral("عرض السند الكامل في ") + linked->collection_title_ar
+                                         : QStringLiteral("عرض شجرة السند"),
+                                  actionRow_);
+    tree->setObjectName(QStringLiteral("detailTree"));
+    tree->setGlyph(IconGlyph::treeDiagram);
+    connect(tree, &QAbstractButton::clicked, this, [this] { openIsnadTree(this, database_, settings_, hadith_); });
+    actions_->addWidget(tree);
+  }
+  if (companion) {
+    auto* open = new OutlinedButton(QStringLiteral("الصحابي: ") + companion->display_name_ar, actionRow_);
+    open->setObjectName(QStringLiteral("detailCompanion"));
+    open->setGlyph(IconGlyph::person);
+    const NarratorRecord target = *companion;
+    connect(open, &QAbstractButton::clicked, this, [this, target] { openNarrator(this, database_, settings_, target); });
+    actions_->addWidget(open);
   }
   if (linked) {
     auto* open = new OutlinedButton(QStringLiteral("فتح الأصل في ") + linked->collection_title_ar +

@@ -14,6 +14,7 @@
 #include "ui/failure_messages.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/hadith_detail_screen.h"
+#include "ui/screens/isnad_tree_screen.h"
 #include "ui/screens/themed_label.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/card.h"
@@ -97,6 +98,7 @@ SearchScreen::SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWid
   results_ = new HadithCardList([this](const HadithRecord& hadith) {
     auto* card = new HadithCard(hadith, settings_, highlight_);
     connect(card, &HadithCard::tapped, this, [this, hadith] { openHadithDetail(this, database_, settings_, hadith); });
+    offerIsnadTree(card, database_, settings_);
     return card;
   });
   results_->setObjectName(QStringLiteral("searchResults"));

@@ -74,6 +74,11 @@ HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const 
   header->addLayout(actions_);
   column->addLayout(header);
 
+  tree_ = addAction(new IconButton(IconGlyph::treeDiagram, QStringLiteral("شجرة السند")));
+  tree_->setObjectName(QStringLiteral("cardTree"));
+  tree_->setGlyphSize(20);
+  tree_->hide();  // shown by the list that knows the hadith has a tree
+  connect(tree_, &QAbstractButton::clicked, this, &HadithCard::openIsnad);
   copy_ = addAction(new IconButton(IconGlyph::copy, QStringLiteral("نسخ الحديث مع التخريج")));
   copy_->setGlyphSize(20);
   connect(copy_, &QAbstractButton::clicked, this, &HadithCard::copyHadith);
@@ -138,6 +143,8 @@ void HadithCard::setShowSanad(std::optional<bool> showSanad) {
   showSanad_ = showSanad;
   applySettings();
 }
+
+void HadithCard::setTreeButtonVisible(bool visible) { tree_->setVisible(visible); }
 
 bool HadithCard::isSanadShown() const {
   return showSanad_.value_or(settings_.showSanadInResults()) && !hadith_.sanad_ar.isEmpty();

@@ -38,8 +38,9 @@ QList<QTextLayout::FormatRange> highlightFormats(const QList<HighlightRun>& runs
 
 // One hadith inside a list: reference badge and quick actions, book title,
 // optional sanad, the matn with the search's words marked, companion and
-// citation badges. Clicking anywhere else (or Enter while focused) emits
-// tapped(). Follows the settings and the theme by itself.
+// citation badges. The tree action emits openIsnad(); clicking anywhere else
+// (or Enter while focused) emits tapped(). Follows the settings and the theme
+// by itself.
 class HadithCard : public Card {
   Q_OBJECT
 
@@ -56,8 +57,11 @@ class HadithCard : public Card {
 
   // Puts the copy text on the clipboard and confirms with a message.
   void copyHadith();
+  // The isnad-tree action; hidden until the owner knows there is a tree to open.
+  void setTreeButtonVisible(bool visible);
 
   InfoPill* referenceBadge() const { return reference_; }
+  IconButton* treeButton() const { return tree_; }
   IconButton* copyButton() const { return copy_; }
   IconButton* bookmarkButton() const { return bookmark_; }
   ReadingText* matnText() const { return matn_; }
@@ -66,6 +70,7 @@ class HadithCard : public Card {
 
  signals:
   void tapped();
+  void openIsnad();  // the tree button was pressed
 
  private:
   // Appends a quick action to the header row (copy, bookmark, ...), in reading order.
@@ -89,6 +94,7 @@ class HadithCard : public Card {
   ReadingText* sanad_;
   ReadingText* matn_;
   QWidget* badges_ = nullptr;
+  IconButton* tree_;
   IconButton* copy_;
   IconButton* bookmark_;
 };

@@ -53,6 +53,10 @@ enum class IconGlyph : char16_t {
   currency = 0xF1B3,
   calendar = 0xF0F5,
   tag = 0xF4F9,
+  save = 0xF193,
+  table = 0xF4EB,
+  personSearch = 0xF016,
+  article = 0xF219,
 };
 
 // Draws glyphs of the icon font as pixmaps and icons in a given colour.

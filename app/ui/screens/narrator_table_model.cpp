@@ -1,0 +1,106 @@
+#include "ui/screens/narrator_table_model.h"
+
+#include <QApplication>
+#include <QPainter>
+
+#include "ui/ui_theme.h"
+
+namespace {
+
+constexpr int kRowHeight = 44;
+constexpr qreal kCellTextSize = 15;
+constexpr qreal kBadgeTextSize = 13;
+constexpr int kBadgeHeight = 24;
+constexpr int kBadgePadding = 10;
+
+QString orDash(const std::optional<QString>& value) { return value ? *value : QStringLiteral("—"); }
+
+}  // namespace
+
+NarratorTableModel::NarratorTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void NarratorTableModel::setNarrators(const QList<NarratorRecord>& narrators) {
+  beginResetModel();
+  narrators_ = narrators;
+  endResetModel();
+}
+
+int NarratorTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(narrators_.size());
+}
+
+int NarratorTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount_; }
+
+QVariant NarratorTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= narrators_.size()) return {};
+  const NarratorRecord& n = narrators_[index.row()];
+  if (role == kTierColorRole) return UiTheme::argb(gradeTierColor(n.grade_tier));
+  if (role == Qt::TextAlignmentRole) {
+    // Counts line up as numbers do, at the end side; the rest reads from the start.
+    return index.column() == countColumn ? int(Qt::AlignTrailing | Qt::AlignVCenter)
+                                         : int(Qt::AlignLeading | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) return {};
+  switch (index.column()) {
+    case nameColumn: return n.display_name_ar;
+    case tabaqaColumn: return orDash(n.tabaqa_ar);
+    case deathColumn: return orDash(n.death_hijri);
+    case tierColumn: return gradeTierLabelAr(n.grade_tier);
+    case countColumn: return QString::number(n.hadith_count_total);
+    default: return {};
+  }
+}
+
+QVariant NarratorTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::TextAlignmentRole) {
+    return section == countColumn ? int(Qt::AlignTrailing | Qt::AlignVCenter) : int(Qt::AlignLeading | Qt::AlignVCenter);
+  }
+  if (role != Qt::DisplayRole) return {};
+  static const char16_t* const kTitles[] = {u"الراوي", u"الطبقة", u"الوفاة", u"الرتبة", u"الأحاديث"};
+  return section >= 0 && section < columnCount_ ? QString::fromUtf16(kTitles[section]) : QVariant();
+}
+
+void NarratorTableDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  option->font = UiTheme::font(kCellTextSize, index.column() == NarratorTableModel::nameColumn);
+  option->palette.setColor(QPalette::Text, UiTheme::colors().text);
+  option->palette.setColor(QPalette::HighlightedText, UiTheme::colors().text);
+  option->textElideMode = Qt::ElideRight;
+}
+
+void NarratorTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+  const auto& c = UiTheme::colors();
+  if (option.state & QStyle::State_Selected) painter->fillRect(option.rect, c.primaryTint);
+  else if (option.state & QStyle::State_MouseOver) painter->fillRect(option.rect, c.hoverOverlay);
+  if (index.column() != NarratorTableModel::tierColumn) {
+    QStyleOptionViewItem plain = option;
+    plain.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(painter, plain, index);
+    return;
+  }
+  const QColor color = index.data(NarratorTableModel::kTierColorRole).value<QColor>();
+  const QString label = index.data(Qt::DisplayRole).toString();
+  const QFont font = UiTheme::font(kBadgeTextSize, true);
+  const int width = QFontMetrics(font).horizontalAdvance(label) + 2 * kBadgePadding;
+  const QRect cell = option.rect.adjusted(8, 0, -8, 0);
+  const bool rtl = option.direction == Qt::RightToLeft;
+  const QRect badge(rtl ? cell.right() - width + 1 : cell.left(), cell.center().y() - kBadgeHeight / 2 + 1, width,
+                    kBadgeHeight);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(UiTheme::withAlpha(color, 0.13));
+  painter->drawRoundedRect(badge, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+  painter->setPen(color);
+  painter->setFont(font);
+  painter->drawText(badge, Qt::AlignCenter, label);
+  painter->restore();
+}
+
+QSize NarratorTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  size.setHeight(kRowHeight);
+  return size;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QStyledItemDelegate>
+
+#include "data/models.h"
+
+// The narrator table's rows: name, generation, death, tier, hadith count.
+class NarratorTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Column { nameColumn, tabaqaColumn, deathColumn, tierColumn, countColumn, columnCount_ };
+  static constexpr int kTierColorRole = Qt::UserRole + 1;  // the tier's colour, on every cell of the row
+
+  explicit NarratorTableModel(QObject* parent = nullptr);
+
+  void setNarrators(const QList<NarratorRecord>& narrators);
+  const QList<NarratorRecord>& narrators() const { return narrators_; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  QList<NarratorRecord> narrators_;
+};
+
+// Paints the name in bold and the tier as a badge in its colour on a pale tint.
+class NarratorTableDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QWidget>
+#include <memory>
+
+#include "ui/tree/isnad_tree_drawing.h"
+
+class QTimer;
+
+// The pan-and-zoom viewport of a tree. Canvas point p shows at viewport point
+// p × scale + offset; the identity puts the canvas's top-left corner at the
+// viewport's top-left at scale 1. Dragging pans (with a glide after release),
+// the wheel and pinching zoom about the pointer, a touchpad scroll pans;
+// panning stops once 140 of empty space shows past an edge of the canvas.
+// Narrator cards are reached with Tab and opened with a click, Enter or Space.
+class IsnadTreeCanvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr double kMinScale = 0.35;
+  static constexpr double kMaxScale = 2.5;
+  static constexpr double kBoundaryMargin = 140;
+  static constexpr double kWheelPixelsPerNotch = 60;  // a wheel notch counts as this much scrolling
+  static constexpr double kWheelZoomPixels = 200;     // scale factor e^(−scrolled / this)
+
+  explicit IsnadTreeCanvas(QWidget* parent = nullptr);
+  ~IsnadTreeCanvas() override;
+
+  void setDrawing(std::shared_ptr<const IsnadTreeDrawing> drawing);
+  const IsnadTreeDrawing* drawing() const { return drawing_.get(); }
+
+  double scale() const { return scale_; }
+  QPointF offset() const { return offset_; }
+  // Multiplies the scale by factor (kept within the range), leaving the
+  // offset: the canvas origin stays where it is on screen.
+  void zoomBy(double factor);
+  // Multiplies the scale by factor about a viewport point, which keeps showing the same canvas point.
+  void zoomAt(double factor, QPointF viewportPoint);
+  void resetView();
+  // Moves the canvas by delta on screen, as far as the boundary allows.
+  void panBy(QPointF delta);
+  bool isGliding() const;
+
+  int focusedCard() const { return states_.focused; }
+  QPointF mapToCanvas(QPointF viewportPoint) const { return (viewportPoint - offset_) / scale_; }
+  QPointF mapFromCanvas(QPointF canvasPoint) const { return canvasPoint * scale_ + offset_; }
+
+ signals:
+  void narratorTapped(qint64 narratorId);
+  void viewChanged();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+ private:
+  int tappableCardAt(QPointF viewportPoint) const;
+  void focusCard(int index);
+  int nextTappable(int from, bool forward) const;
+  void openCard(int index);
+  void setHovered(int index);
+  void glideStep();
+  void stopGlide();
+  double clampScale(double scale) const;
+
+  std::shared_ptr<const IsnadTreeDrawing> drawing_;
+  double scale_ = 1;
+  QPointF offset_;
+  IsnadCardStates states_;
+
+  // Dragging and the glide after it.
+  bool dragging_ = false;
+  bool buttonDown_ = false;
+  QPointF pressPoint_;
+  QPointF lastPoint_;
+  QElapsedTimer moveClock_;
+  QPointF velocity_;  // viewport pixels per second
+  QTimer* glide_;
+  QElapsedTimer glideClock_;
+};

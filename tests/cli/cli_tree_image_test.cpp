@@ -1,0 +1,108 @@
+// velmora-cli tree-image: the app's drawing of a tree, written without a display.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "cli/cli_run.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr qint64 kBukhariOne = 100001;  // ids are collection × 100000 + number
+
+// The canvas a tree is drawn on: its widest level and its depth decide.
+QSize canvasOf(const ordered_json& tree) {
+  std::map<qint64, int> perLevel;
+  int widest = 2;
+  for (const ordered_json& node : tree["nodes"]) widest = std::max(widest, ++perLevel[node["level"].get<qint64>()]);
+  const qint64 depth = tree["max_depth"].get<qint64>();
+  return {std::max(680, widest * 215 + 160), int(std::max<qint64>(540, (depth + 1) * 132))};
+}
+
+// Width and height from a PNG's header chunk.
+QSize pngSize(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray head = file.read(24);
+  if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n")) return {};
+  const auto word = [&](int at) {
+    return (uchar(head[at]) << 24) | (uchar(head[at + 1]) << 16) | (uchar(head[at + 2]) << 8) | uchar(head[at + 3]);
+  };
+  return {int(word(16)), int(word(20))};
+}
+
+class CliTreeImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(cliIsBuilt());
+    const CliRun run = runCli({"tree", QString::number(kBukhariOne), "--db", bundledDatabase()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    tree = run.records().at(0);
+  }
+  CliRun draw(const QString& out, QStringList extra = {}) {
+    return runCli(QStringList({"tree-image", QString::number(kBukhariOne), "--out", out, "--db", bundledDatabase()}) +
+                  extra);
+  }
+
+  QTemporaryDir dir;
+  ordered_json tree;
+};
+
+TEST_F(CliTreeImage, WritesAnSvgThatParsesAndNamesEveryNarrator) {
+  const QString path = dir.filePath("tree.svg");
+  const CliRun run = draw(path);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  QString text;
+  bool sawSvg = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("svg")) sawSvg = true;
+    if (xml.isCharacters()) text += xml.text() + ' ';
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_TRUE(sawSvg);
+  // A long name may wrap onto a second line: every word must be there.
+  for (const ordered_json& node : tree["nodes"]) {
+    for (const QString& word : QString::fromStdString(node["label"].get<std::string>()).split(' ', Qt::SkipEmptyParts)) {
+      EXPECT_TRUE(text.contains(word)) << node["label"] << " lacks " << word.toStdString();
+    }
+  }
+}
+
+TEST_F(CliTreeImage, WritesAPngOfTheCanvasSizeInTheChosenTheme) {
+  const QString path = dir.filePath("tree.png");
+  const CliRun run = draw(path, {"--theme", "dark"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pngSize(path), canvasOf(tree));
+}
+
+TEST_F(CliTreeImage, FailsClearlyAndLeavesNoFileBehind) {
+  struct Case {
+    const char* what;
+    QString out;
+    QStringList extra;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"unwritable folder", dir.filePath("missing/tree.svg"), {}, 1},
+      {"unknown format", dir.filePath("tree.gif"), {}, 1},
+      {"unknown theme", dir.filePath("tree.png"), {"--theme", "sepia"}, 1},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = draw(c.out, c.extra);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
+  }
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(runCli({"tree-image", QString::number(kBukhariOne), "--db", bundledDatabase()}).exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "card_fixture.h"
+#include "tree_fixture.h"
+#include "ui/navigator.h"
+#include "ui/screens/hadith_detail_screen.h"
+#include "ui/screens/isnad_tree_screen.h"
+#include "ui/screens/narrator_detail_screen.h"
+#include "ui/tree/isnad_tree_canvas.h"
+#include "ui/tree/isnad_tree_view.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/hadith_card.h"
+#include "ui/widgets/icon_button.h"
+#include "ui/widgets/top_bar.h"
+
+namespace {
+
+const QString kTwoNarrators = treeJson({R"({"id":"a","nid":7,"l":0,"x":0.5,"y":0})",
+                                        R"({"id":"b","nid":8,"l":1,"x":0.5,"y":1})",
+                                        R"({"id":"c","nid":999,"lbl":"مجهول","l":1,"x":0,"y":1})"},
+                                       {R"({"f":"a","t":"b","r":"عن"})"});
+
+// Bukhari 1 and Muslim 2 with trees, Bukhari 3 without; Riyad 30 linked to
+// Bukhari 1, Riyad 31 with a tree row of its own but no link, Muslim 4 with a
+// document that cannot be read.
+class IsnadTreeScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useWarmPaperTheme();
+    corpus.db.addNarrator({.id = 7, .display_name_ar = "عمر بن الخطاب", .grade_tier = "sahabi"});
+    corpus.db.addNarrator({.id = 8, .display_name_ar = "علقمة بن وقاص", .grade_tier = "thiqah"});
+    corpus.addHadith(1, 1, "إنما الأعمال بالنيات");
+    corpus.addHadith(2, 2, "الدين النصيحة");
+    corpus.addHadith(3, 1, "بلا شجرة");
+    corpus.addHadith(4, 2, "شجرة تالفة");
+    corpus.db.addHadith({.id = 30, .collection_id = 3, .book_id = 3, .hadith_number = "1", .matn_ar = "إنما الأعمال",
+                         .linked_sahih_hadith_id = 1});
+    corpus.db.addHadith({.id = 31, .collection_id = 3, .book_id = 3, .matn_ar = "نص"});
+    corpus.db.addTree(1, kTwoNarrators, 3, 2, 1);
+    corpus.db.addTree(2, kTwoNarrators, 3, 1, 1);
+    corpus.db.addTree(31, kTwoNarrators, 3, 1, 1);
+    corpus.db.addTree(4, R"({"nodes":[{"id":"a","l":0,"y":0}]})", 1, 1, 0);  // no "x"
+
+    navigator.setRoot(new QWidget());
+    navigator.resize(1000, 700);
+    navigator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    QApplication::setActiveWindow(&navigator);
+  }
+
+  HadithRecord stored(qint64 id) { return *corpus.database().getHadithById(id); }
+  IsnadTreeScreen* open(qint64 id) {
+    auto* page = new IsnadTreeScreen(corpus.database(), settings, stored(id));
+    navigator.push(page);
+    return page;
+  }
+
+  ReadingCorpus corpus;
+  AppSettings settings;
+  Navigator navigator;
+};
+
+TEST_F(IsnadTreeScreenTest, ShowsTheTreeWithItsTitleAndCounts) {
+  IsnadTreeScreen* page = open(1);
+  EXPECT_EQ(page->topBar()->title(), "شجرة السند — صحيح البخاري #1");
+  ASSERT_NE(page->captionLabel(), nullptr);
+  EXPECT_EQ(page->captionLabel()->text(),
+            "اضغط على أي راوٍ لعرض ترجمته وأحاديثه • عدد الطرق: 2 • عدد الرواة والعقد: 3");
+  ASSERT_NE(page->treeView(), nullptr);
+  EXPECT_EQ(page->treeView()->tree()->hadith_id, 1);
+  EXPECT_TRUE(page->saveButton()->isVisible());
+}
+
+TEST_F(IsnadTreeScreenTest, ALinkedRiyadHadithShowsTheLinkedTreeUnderTheLinkedTitle) {
+  IsnadTreeScreen* page = open(30);
+  EXPECT_EQ(page->topBar()->title(), "شجرة السند — صحيح البخاري #1");
+  ASSERT_TRUE(page->tree().has_value());
+  EXPECT_EQ(page->tree()->hadith_id, 1);
+}
+
+TEST_F(IsnadTreeScreenTest, WithoutATreeOnlyTheTextShowsAndABrokenTreeSaysSo) {
+  IsnadTreeScreen* plain = open(3);
+  EXPECT_EQ(plain->treeView(), nullptr);
+  ASSERT_NE(plain->messageLabel(), nullptr);
+  EXPECT_EQ(plain->messageLabel()->text(), "لا تتوفر شجرة إسناد مهيكلة لهذا الحديث.");
+  EXPECT_FALSE(plain->saveButton()->isVisible());
+
+  IsnadTreeScreen* broken = open(4);
+  EXPECT_EQ(broken->topBar()->title(), "شجرة السند — صحيح مسلم #4");
+  EXPECT_EQ(broken->treeView(), nullptr);
+  EXPECT_EQ(broken->messageLabel()->text(),
+            "تعذّر عرض شجرة الإسناد لهذا الحديث: بيانات الشجرة في قاعدة البيانات تالفة.");
+}
+
+TEST_F(IsnadTreeScreenTest, ANarratorCardOpensItsPageAndAnUnknownNarratorDoesNothing) {
+  IsnadTreeScreen* page = open(1);
+  IsnadTreeCanvas* canvas = page->treeView()->canvas();
+  const auto& cards = canvas->drawing()->cards();
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->mapFromCanvas(cards[2].rect.center()).toPoint());
+  EXPECT_EQ(navigator.top(), page);  // narrator 999 is not in the table
+  QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->mapFromCanvas(cards[1].rect.center()).toPoint());
+  auto* narrator = qobject_cast<NarratorDetailScreen*>(navigator.top());
+  ASSERT_NE(narrator, nullptr);
+  EXPECT_EQ(narrator->narrator().id, 8);
+}
+
+TEST_F(IsnadTreeScreenTest, SavesTheTreeAsSvgOrPngAndNeverLeavesAHalfWrittenFile) {
+  IsnadTreeScreen* page = open(1);
+  QTemporaryDir dir;
+  const QString svg = dir.filePath("tree.svg");
+  ASSERT_TRUE(page->saveImage(svg));
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(text.contains("<svg"));
+  EXPECT_TRUE(text.contains("عمر بن الخطاب"));
+
+  const QString png = dir.filePath("tree.PNG");
+  ASSERT_TRUE(page->saveImage(png));
+  EXPECT_EQ(QImage(png).size(), QSize(680, 540));
+
+  EXPECT_FALSE(page->saveImage(dir.filePath("missing/folder/tree.svg")));
+  EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
+  EXPECT_FALSE(page->saveImage(dir.filePath("tree.gif")));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"tree.PNG", "tree.svg"}));
+}
+
+TEST_F(IsnadTreeScreenTest, CardsOfferTheTreeOnlyWhereOneCanBeShown) {
+  struct Case {
+    qint64 id;
+    bool offered;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, false}, Case{30, true}, Case{31, false}}) {
+    HadithCard card(stored(c.id), settings);
+    offerIsnadTree(&card, corpus.database(), settings);
+    EXPECT_EQ(card.treeButton()->isVisibleTo(&card), c.offered) << c.id;
+  }
+  auto* card = new HadithCard(stored(30), settings);
+  offerIsnadTree(card, corpus.database(), settings);
+  auto* host = new PageScaffold();
+  host->setBody(card);
+  navigator.push(host);
+  QTest::mouseClick(card->treeButton(), Qt::LeftButton);
+  auto* page = qobject_cast<IsnadTreeScreen*>(navigator.top());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->tree()->hadith_id, 1);
+}
+
+TEST_F(IsnadTreeScreenTest, TheDetailPageLeadsToTheTreeAndTheCompanion) {
+  corpus.db.exec("UPDATE hadiths SET primary_companion_id = 7 WHERE id = 1");
+  struct Case {
+    qint64 id;
+    QString treeLabel;  // empty: no tree button
+  };
+  for (const Case& c : {Case{1, "عرض شجرة السند"}, Case{3, ""}, Case{30, "عرض السند الكامل في صحيح البخاري"},
+                        Case{31, ""}}) {
+    HadithDetailScreen detail(corpus.database(), settings, stored(c.id));
+    auto* tree = detail.actionRow()->findChild<FilledButton*>("detailTree");
+    EXPECT_EQ(tree ? tree->text() : QString(), c.treeLabel) << c.id;
+  }
+
+  auto* detail = new HadithDetailScreen(corpus.database(), settings, stored(1));
+  navigator.push(detail);
+  auto* companion = detail->actionRow()->findChild<OutlinedButton*>("detailCompanion");
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(companion->text(), "الصحابي: عمر بن الخطاب");
+  QTest::mouseClick(companion, Qt::LeftButton);
+  auto* narrator = qobject_cast<NarratorDetailScreen*>(navigator.top());
+  ASSERT_NE(narrator, nullptr);
+  EXPECT_EQ(narrator->narrator().id, 7);
+  navigator.back();
+  QTest::mouseClick(detail->actionRow()->findChild<FilledButton*>("detailTree"), Qt::LeftButton);
+  ASSERT_NE(qobject_cast<IsnadTreeScreen*>(navigator.top()), nullptr);
+}
+
+}  // namespace

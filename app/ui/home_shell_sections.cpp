@@ -2,6 +2,8 @@
 
 #include "ui/screens/bookmarks_screen.h"
 #include "ui/screens/books_screen.h"
+#include "ui/screens/catalog_screen.h"
+#include "ui/screens/dictionary_screen.h"
 #include "ui/screens/search_screen.h"
 #include "ui/widgets/page_scaffold.h"
 
@@ -19,7 +21,8 @@ QWidget* emptySection() {
 
 QList<QWidget*> createHomeSections(const ShellContext& context) {
   return {new SearchScreen(context.database, context.settings), new BooksScreen(context.database, context.settings),
-          emptySection(), emptySection(), emptySection()};
+          emptySection(), new DictionaryScreen(context.database, context.settings),
+          new CatalogScreen(context.catalog)};
 }
 
 PageScaffold* createBookmarksPage(const ShellContext& context) {

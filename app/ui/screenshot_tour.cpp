@@ -81,6 +81,7 @@ QString ScreenshotTour::themeName(AppThemeMode mode) {
 ScreenshotTour::ScreenshotTour(OrvaneDatabase& database, const AppSettings& userSettings, CatalogRepository& catalog)
     : database_(database), userSettings_(userSettings), catalog_(catalog) {
   addTourPages(*this);
+  addGlossaryAndCatalogTourPages(*this);
 }
 
 void ScreenshotTour::addPage(const QString& name, PageFactory factory) { pages_.append({name, std::move(factory)}); }

@@ -53,3 +53,5 @@ class ScreenshotTour {
 
 // Registers the pages screens add to the tour (bookmarks, detail pages...).
 void addTourPages(ScreenshotTour& tour);
+// The glossary and book guide pages and section states.
+void addGlossaryAndCatalogTourPages(ScreenshotTour& tour);

@@ -18,9 +18,14 @@ class InfoPill : public QWidget {
   // Overrides for pills that carry their own colour (invalid = theme default).
   void setColors(const QColor& fill, const QColor& foreground, const QColor& border = QColor());
   void setBold(bool bold);
+  QColor fillColor() const { return fill_; }
+  QColor foregroundColor() const { return foreground_; }
+  void setTextSize(qreal pixelSize);  // default 13.5
+  // Lets the pill shrink below its text, which is then cut with an ellipsis.
+  void setElidable(bool elidable);
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,4 +36,6 @@ class InfoPill : public QWidget {
   IconGlyph glyph_ = IconGlyph::info;
   QColor fill_, foreground_, border_;
   bool bold_ = false;
+  bool elidable_ = false;
+  qreal textSize_ = 13.5;
 };

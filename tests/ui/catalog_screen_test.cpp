@@ -12,6 +12,7 @@
 #include "ui/widgets/catalog_book_card.h"
 #include "ui/widgets/chip.h"
 #include "ui/widgets/clamped_text.h"
+#include "ui/widgets/icon_button.h"
 #include "ui/widgets/info_pill.h"
 #include "ui/widgets/snack_bar.h"
 #include "ui/widgets/text_field.h"
@@ -23,11 +24,11 @@ namespace {
 // editions (the second priced 12.5 EUR, one ISBN empty) and distributors
 // with every kind of link; a book of narrators without prices; a book of
 // terminology, which has no chip of its own.
-const char* const kCatalog = R"({"books": [
+const char* const kCatalog = R"json({"books": [
   {"title_ar": "صحيح البخاري", "title_localized": {"fr": "Sahih al-Bukhari (trad.)", "en": "Sahih al-Bukhari"},
    "category": "hadith_collection", "language": "ar-fr",
    "author": {"name_ar": "محمد بن إسماعيل البخاري", "death_hijri": 256, "death_gregorian": 870, "bio_ar": "إمام"},
-   "summary_ar": "أصح كتاب بعد كتاب الله عند جمهور العلماء، انتقى فيه البخاري الأحاديث المسندة الصحيحة ورتبها على الكتب والأبواب الفقهية، وضمن تراجم أبوابه فقهه واستنباطه، وهو كتاب طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا.",
+   "summary_ar": "أصح كتاب بعد كتاب الله عند جمهور العلماء، انتقى فيه البخاري الأحاديث المسندة الصحيحة ورتبها على الكتب والأبواب الفقهية، وضمن تراجم أبوابه فقهه واستنباطه، وهو كتاب طويل جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا جدا.",
    "editions": [
      {"publisher": "دار طوق النجاة", "volumes": 9, "isbn": ""},
      {"publisher": "دار السلام", "muhaqqiq_or_translator": "لجنة", "year": 1999, "indicative_price": 12.5,
@@ -41,7 +42,7 @@ const char* const kCatalog = R"({"books": [
   {"title_ar": "تهذيب الكمال", "category": "rijal", "author": {"name_ar": "المزي", "death_gregorian": 1341},
    "editions": [{"publisher": "الرسالة"}]},
   {"title_ar": "مقدمة ابن الصلاح", "category": "mustalah", "title_localized": {"en": "An Introduction"}}
-]})";
+]})json";
 
 class CatalogScreenTest : public ::testing::Test {
  protected:

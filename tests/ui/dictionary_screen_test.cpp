@@ -15,6 +15,7 @@
 #include "ui/widgets/dictionary_entry_card.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/lazy_card_list.h"
+#include "ui/widgets/reading_text.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/top_bar.h"
 
@@ -224,7 +225,7 @@ TEST_F(DictionaryScreenTest, ASearchThatFindsNothingSaysSo) {
   EXPECT_EQ(screen->mode(), DictionaryScreen::Mode::nothingFound);
   EXPECT_EQ(screen->notFoundLabel()->text(),
             "لم يُعثر على مادة مطابقة في المعجم. جرّب الجذر الثلاثي للكلمة (مثل: خشع، يمم، نوي).");
-  EXPECT_EQ(summary(), "نتائج المعجم: 0 (في 0 مللي ثانية)");
+  EXPECT_TRUE(summary().startsWith("نتائج المعجم: 0 (في "));
 }
 
 TEST_F(DictionaryScreenTest, SearchResultsMarkTheSearchedWordsButLetterPagesDoNot) {
@@ -278,6 +279,8 @@ TEST_F(DictionaryScreenTest, TheHadithPageOpensAFreshLookupEachTime) {
   navigator.setRoot(new QWidget());
   navigator.resize(1000, 700);
   navigator.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+  QApplication::setActiveWindow(&navigator);
   auto* detail = new HadithDetailScreen(corpus.database(), settings, *corpus.database().getHadithById(1));
   navigator.push(detail);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "card_fixture.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/dictionary_entry_detail_screen.h"
 #include "ui/screens/dictionary_lookup_page.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/dictionary_entry_card.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/lazy_card_list.h"
+#include "ui/widgets/snack_bar.h"
 #include "ui/widgets/reading_text.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/top_bar.h"
@@ -269,6 +271,8 @@ TEST_F(DictionaryScreenTest, ADamagedRowLeavesTheScreenAsItWas) {
   clickLetter("ت");  // fails: the screen keeps the letter ب and its page
   EXPECT_EQ(summary(), "مواد حرف «ب»: 60+");
   EXPECT_EQ(screen->entries().size(), 60);
+  ASSERT_NE(SnackBar::current(screen), nullptr);
+  EXPECT_EQ(SnackBar::current(screen)->text(), kDatabaseReadFailureText);
 }
 
 TEST_F(DictionaryScreenTest, TheHadithPageOpensAFreshLookupEachTime) {

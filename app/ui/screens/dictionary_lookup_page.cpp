@@ -1,5 +1,6 @@
 #include "ui/screens/dictionary_lookup_page.h"
 
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/dictionary_screen.h"
 #include "ui/widgets/font_controls.h"
@@ -22,6 +23,7 @@ void openDictionaryLookup(QWidget* from, OrvaneDatabase& database, AppSettings& 
   try {
     page = new DictionaryLookupPage(database, settings);
   } catch (const std::exception&) {
+    showDatabaseReadFailure(from);
     return;
   }
   navigator->push(page);

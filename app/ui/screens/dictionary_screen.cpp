@@ -10,6 +10,7 @@
 
 #include "core/app_settings.h"
 #include "data/orvane_db.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/dictionary_entry_detail_screen.h"
 #include "ui/screens/themed_label.h"
@@ -256,6 +257,7 @@ void DictionaryScreen::_loadLetter(const QString& letter, bool reset) {
   try {
     page = database_.getDictionaryEntriesByLetter(letter, _selectedDictionaryId, reset ? 0 : _entries.size());
   } catch (const std::exception&) {
+    showDatabaseReadFailure(this);
     return;
   }
   if (reset) _entries.clear();
@@ -286,6 +288,7 @@ void DictionaryScreen::_runSearch(const QString& text) {
     stopwatch.start();
     found = database_.searchDictionary(trimmed, _selectedDictionaryId);
   } catch (const std::exception&) {
+    showDatabaseReadFailure(this);
     return;
   }
   _searchMillis = stopwatch.elapsed();
@@ -302,6 +305,7 @@ void DictionaryScreen::_selectDictionaryFilter(std::optional<qint64> dictionaryI
     _refreshLetters();
   } catch (const std::exception&) {
     _selectedDictionaryId = previous;
+    showDatabaseReadFailure(this);
     return redraw();
   }
   rebuildLetterChips();

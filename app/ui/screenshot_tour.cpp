@@ -82,6 +82,7 @@ ScreenshotTour::ScreenshotTour(OrvaneDatabase& database, const AppSettings& user
     : database_(database), userSettings_(userSettings), catalog_(catalog) {
   addTourPages(*this);
   addSanadTourPages(*this);
+  addGlossaryAndCatalogTourPages(*this);
 }
 
 void ScreenshotTour::addPage(const QString& name, PageFactory factory) { pages_.append({name, std::move(factory)}); }

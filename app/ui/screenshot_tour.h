@@ -55,3 +55,5 @@ class ScreenshotTour {
 void addTourPages(ScreenshotTour& tour);
 // The narrator table, the tree explorer, a narrator's page and tree pages.
 void addSanadTourPages(ScreenshotTour& tour);
+// The glossary and book guide pages and section states.
+void addGlossaryAndCatalogTourPages(ScreenshotTour& tour);

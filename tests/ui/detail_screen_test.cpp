@@ -63,7 +63,10 @@ TEST_F(DetailScreenTest, LeavesOutTheSanadBoxAndCitationWhenAbsent) {
   HadithDetailScreen* page = open(hadith);
   EXPECT_EQ(page->sanadBox(), nullptr);
   EXPECT_EQ(page->citationLabel(), nullptr);
-  EXPECT_FALSE(page->actionRow()->isVisible());
+  // Only the glossary button, which every hadith has.
+  const QList<OutlinedButton*> buttons = page->actionRow()->findChildren<OutlinedButton*>();
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons[0]->text(), "البحث في المعجم");
 }
 
 TEST_F(DetailScreenTest, CopiesTheTwoLineTextAndConfirmsForFourSeconds) {
@@ -116,7 +119,7 @@ TEST_F(DetailScreenTest, LinkedHadithOpensItsOwnPageAndBackReturns) {
   corpus.db.addHadith({.id = 31, .collection_id = 3, .book_id = 3, .matn_ar = "نص", .linked_sahih_hadith_id = 999});
 
   HadithDetailScreen* first = open(stored(30));
-  auto* button = first->actionRow()->findChild<OutlinedButton*>();
+  auto* button = first->actionRow()->findChild<OutlinedButton*>("detailOpenLinked");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(), "فتح الأصل في صحيح البخاري #1");
   QTest::mouseClick(button, Qt::LeftButton);
@@ -127,7 +130,7 @@ TEST_F(DetailScreenTest, LinkedHadithOpensItsOwnPageAndBackReturns) {
 
   // A link to a hadith that is not in the database leaves the button out.
   HadithDetailScreen* dangling = open(stored(31));
-  EXPECT_EQ(dangling->actionRow()->findChild<OutlinedButton*>(), nullptr);
+  EXPECT_EQ(dangling->actionRow()->findChild<OutlinedButton*>("detailOpenLinked"), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/orvane_db.h"
 #include "ui/failure_messages.h"
 #include "ui/navigator.h"
+#include "ui/screens/dictionary_lookup_page.h"
 #include "ui/screens/isnad_tree_screen.h"
 #include "ui/screens/narrator_detail_screen.h"
 #include "ui/screens/themed_label.h"
@@ -163,6 +164,12 @@ void HadithDetailScreen::refreshActions() {
             [this, target] { openHadithDetail(this, database_, settings_, target); });
     actions_->addWidget(open);
   }
+  auto* dictionary = new OutlinedButton(QStringLiteral("البحث في المعجم"), actionRow_);
+  dictionary->setObjectName(QStringLiteral("detailDictionary"));
+  dictionary->setGlyph(IconGlyph::dictionary);
+  connect(dictionary, &QAbstractButton::clicked, this,
+          [this] { openDictionaryLookup(this, database_, settings_); });
+  actions_->addWidget(dictionary);
   actionRow_->setVisible(actions_->count() > 0);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/widgets/button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -87,4 +88,14 @@ void KitButton::leaveEvent(QEvent* event) {
   hovered_ = false;
   update();
   QAbstractButton::leaveEvent(event);
+}
+
+void KitButton::keyPressEvent(QKeyEvent* event) {
+  // Enter presses it too, as it does a dialog's buttons; Space is the button's own.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    event->accept();
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "ui/widgets/chip.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -11,7 +12,6 @@ constexpr int kPadding = 14;
 constexpr int kGlyphSize = 18;
 constexpr int kGap = 6;
 constexpr qreal kRadius = 8;
-constexpr int kLabelSize = 15;
 }  // namespace
 
 Chip::Chip(const QString& text, QWidget* parent) : QAbstractButton(parent) {
@@ -29,8 +29,15 @@ void Chip::setGlyph(IconGlyph glyph) {
   update();
 }
 
+void Chip::setLabelStyle(qreal pixelSize, bool bold) {
+  labelSize_ = pixelSize;
+  labelBold_ = bold;
+  updateGeometry();
+  update();
+}
+
 QSize Chip::sizeHint() const {
-  const QFontMetrics fm(UiTheme::font(kLabelSize));
+  const QFontMetrics fm(UiTheme::font(labelSize_, labelBold_));
   const bool showsGlyph = hasGlyph_ || (isCheckable() && isChecked());
   const int width = kPadding * 2 + fm.horizontalAdvance(text()) + (showsGlyph ? kGlyphSize + kGap : 0);
   return {width, kHeight};
@@ -62,7 +69,7 @@ void Chip::paintEvent(QPaintEvent*) {
                Icons::text(selected ? IconGlyph::check : glyph_));
     content = rtl ? content.adjusted(0, 0, -(kGlyphSize + kGap), 0) : content.adjusted(kGlyphSize + kGap, 0, 0, 0);
   }
-  p.setFont(UiTheme::font(kLabelSize));
+  p.setFont(UiTheme::font(labelSize_, labelBold_));
   p.setPen(isEnabled() ? c.text : UiTheme::withAlpha(c.text, 0.38));
   p.drawText(content, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, text());
 }
@@ -92,3 +99,13 @@ void ChoiceChip::nextCheckState() {
 }
 
 ActionChip::ActionChip(const QString& text, QWidget* parent) : Chip(text, parent) {}
+
+void Chip::keyPressEvent(QKeyEvent* event) {
+  // Enter presses it too, as it does a dialog's buttons; Space is the button's own.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    event->accept();
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}

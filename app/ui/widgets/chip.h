@@ -14,11 +14,13 @@ class Chip : public QAbstractButton {
   explicit Chip(const QString& text, QWidget* parent = nullptr);
 
   void setGlyph(IconGlyph glyph);  // leading icon, drawn in the primary colour
+  void setLabelStyle(qreal pixelSize, bool bold);  // default 15, regular
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
@@ -26,6 +28,8 @@ class Chip : public QAbstractButton {
   bool hasGlyph_ = false;
   IconGlyph glyph_ = IconGlyph::check;
   bool hovered_ = false;
+  qreal labelSize_ = 15;
+  bool labelBold_ = false;
 };
 
 class ChoiceChip : public Chip {

@@ -6,7 +6,6 @@
 #include "ui/ui_theme.h"
 
 namespace {
-constexpr qreal kTextSize = 13.5;
 constexpr int kGlyphSize = 15;
 constexpr int kPadH = 10;
 constexpr int kPadV = 4;
@@ -44,8 +43,25 @@ void InfoPill::setBold(bool bold) {
   update();
 }
 
+void InfoPill::setTextSize(qreal pixelSize) {
+  textSize_ = pixelSize;
+  updateGeometry();
+  update();
+}
+
+void InfoPill::setElidable(bool elidable) {
+  elidable_ = elidable;
+  setSizePolicy(elidable ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
+  updateGeometry();
+}
+
+QSize InfoPill::minimumSizeHint() const {
+  const QSize full = sizeHint();
+  return elidable_ ? QSize(qMin(full.width(), kPadH * 2 + 3 * full.height()), full.height()) : full;
+}
+
 QSize InfoPill::sizeHint() const {
-  const QFontMetrics fm(UiTheme::font(kTextSize, bold_));
+  const QFontMetrics fm(UiTheme::font(textSize_, bold_));
   const int width = kPadH * 2 + fm.horizontalAdvance(text_) + (hasGlyph_ ? kGlyphSize + kGap : 0);
   return {width, qMax(fm.height(), kGlyphSize) + kPadV * 2};
 }
@@ -73,7 +89,8 @@ void InfoPill::paintEvent(QPaintEvent*) {
     p.drawText(QRect(x, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), Qt::AlignCenter, Icons::text(glyph_));
     content = rtl ? content.adjusted(0, 0, -(kGlyphSize + kGap), 0) : content.adjusted(kGlyphSize + kGap, 0, 0, 0);
   }
-  p.setFont(UiTheme::font(kTextSize, bold_));
+  p.setFont(UiTheme::font(textSize_, bold_));
   p.setPen(fg);
-  p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, text_);
+  const QString shown = p.fontMetrics().elidedText(text_, Qt::ElideRight, content.width());
+  p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

@@ -21,9 +21,12 @@ class InfoPill : public QWidget {
   QColor fillColor() const { return fill_; }
   QColor foregroundColor() const { return foreground_; }
   QColor borderColor() const { return border_; }
+  void setTextSize(qreal pixelSize);  // default 13.5
+  // Lets the pill shrink below its text, which is then cut with an ellipsis.
+  void setElidable(bool elidable);
 
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return sizeHint(); }
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -34,4 +37,6 @@ class InfoPill : public QWidget {
   IconGlyph glyph_ = IconGlyph::info;
   QColor fill_, foreground_, border_;
   bool bold_ = false;
+  bool elidable_ = false;
+  qreal textSize_ = 13.5;
 };

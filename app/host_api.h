@@ -7,8 +7,11 @@
 class QWidget;
 
 struct VelmoraHostServices {
-  int version = 1;
+  int version = 2;
   const char* programDir = nullptr;  // folder of the host program (UTF-8)
+  // Since version 2: the packaged assets (UTF-8); an installed program keeps
+  // them apart from itself. Absent: data/assets beside the program.
+  const char* assetsDir = nullptr;
 };
 
 using VelmoraEntryFn = QWidget* (*)(int argc, const char* const* argv, const VelmoraHostServices* services);

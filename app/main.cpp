@@ -54,7 +54,8 @@ extern "C" __attribute__((visibility("default"))) QWidget* velmora_app_main(
   try {
     const QString programDir = services && services->programDir ? QString::fromUtf8(services->programDir)
                                                                  : QDir::currentPath();
-    const AppPaths paths = AppPaths::standard(programDir);
+    AppPaths paths = AppPaths::standard(programDir);
+    if (services && services->version >= 2 && services->assetsDir) paths.assetsDir = QString::fromUtf8(services->assetsDir);
     registerBundledFonts(QDir(paths.assetsDir).filePath(QStringLiteral("fonts")));
     auto* root = new OrvaneApp(paths);
     if (const QString dir = screenshotDir(argumentList(argc, argv)); !dir.isEmpty()) runTourWhenReady(root, dir);

@@ -1,5 +1,7 @@
 #include "host_logic.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -41,6 +43,18 @@ std::vector<std::string> appArguments(int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(utf8ArgumentOrEmpty(argv[i] ? argv[i] : ""));
   return args;
+}
+
+AppLayout appLayout(const QString& programDir, bool bundled) {
+  const QDir dir(programDir);
+  if (bundled) return {dir.filePath(QStringLiteral("data/app")), dir.filePath(QStringLiteral("data/assets"))};
+  // Relative paths from the installed bin/ folder, fixed by the build.
+  return {QDir::cleanPath(dir.filePath(QStringLiteral(VELMORA_INSTALLED_LIBRARY_DIR "/app"))),
+          QDir::cleanPath(dir.filePath(QStringLiteral(VELMORA_INSTALLED_ASSETS_DIR)))};
+}
+
+AppLayout findAppLayout(const QString& programDir) {
+  return appLayout(programDir, QFileInfo(QDir(programDir).filePath(QStringLiteral("data"))).isDir());
 }
 
 bool wantsVersion(const std::vector<std::string>& args) {

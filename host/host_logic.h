@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,18 @@ std::string utf8FromUtf16OrEmpty(std::u16string_view text);
 
 // The program's arguments without the program path, each made valid UTF-8.
 std::vector<std::string> appArguments(int argc, const char* const* argv);
+
+// Where the app library and its packaged assets lie, seen from the program's
+// folder. A bundle keeps both in data/ beside the program; an installed
+// program finds them under its prefix (lib/velmora, share/velmora), so the
+// same binary works from any prefix.
+struct AppLayout {
+  QString library;    // for QLibrary: the name without "lib" and suffix
+  QString assetsDir;  // db/, catalog/, fonts/
+};
+AppLayout appLayout(const QString& programDir, bool bundled);
+// The layout of the program in programDir: bundled when data/ lies beside it.
+AppLayout findAppLayout(const QString& programDir);
 
 bool wantsVersion(const std::vector<std::string>& args);
 // "--screenshots DIR" with a non-empty DIR: the window is never shown on screen.

@@ -1,9 +1,9 @@
 #include <QApplication>
-#include <QDir>
 #include <QLibrary>
 #include <cstdio>
 #include <memory>
 
+#include "app_icon.h"
 #include "host_api.h"
 #include "host_logic.h"
 #include "host_window.h"
@@ -35,9 +35,14 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
   QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0+1"));
 
+  // Matches the desktop entry, so the window is the menu entry's and shows its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+  QApplication::setWindowIcon(velmoraAppIcon());
+
   const QString programDir = QCoreApplication::applicationDirPath();
-  // "data/app" becomes data/libapp.so here and data/app.dll on Windows.
-  QLibrary library(QDir(programDir).filePath(QStringLiteral("data/app")));
+  const AppLayout layout = findAppLayout(programDir);
+  // "app" becomes libapp.so here and app.dll on Windows.
+  QLibrary library(layout.library);
   if (!library.load()) return failStart(QStringLiteral("cannot load the app library: ") + library.errorString());
   auto entry = reinterpret_cast<VelmoraEntryFn>(library.resolve(kVelmoraEntryName));
   if (!entry) return failStart(QStringLiteral("the app library has no entry point: ") + library.errorString());
@@ -45,7 +50,8 @@ int main(int argc, char** argv) {
   std::vector<const char*> entryArgs;
   for (const std::string& arg : args) entryArgs.push_back(arg.c_str());
   const QByteArray programDirUtf8 = programDir.toUtf8();
-  const VelmoraHostServices services{1, programDirUtf8.constData()};
+  const QByteArray assetsDirUtf8 = layout.assetsDir.toUtf8();
+  const VelmoraHostServices services{2, programDirUtf8.constData(), assetsDirUtf8.constData()};
   QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
   if (!root) return failStart(QStringLiteral("the app returned no view"));
 

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -68,4 +70,33 @@ TEST(HostLogicTest, OnlyAScreenshotsFlagWithAFolderKeepsTheWindowOffScreen) {
                {{"--screenshots", ""}, false},  // a folder name that was not valid text
                {{}, false}};
   for (const auto& c : cases) EXPECT_EQ(wantsScreenshots(c.args), c.offScreen) << c.args.size();
+}
+
+TEST(HostLogicTest, LibraryAndAssetsLieInTheBundleOrUnderTheInstallPrefix) {
+  const struct {
+    const char* programDir;
+    bool bundled;
+    const char* library;
+    const char* assets;
+  } cases[] = {
+      {"/home/u/velmora/build/bundle", true, "/home/u/velmora/build/bundle/data/app",
+       "/home/u/velmora/build/bundle/data/assets"},
+      {"/usr/bin", false, "/usr/lib/velmora/app", "/usr/share/velmora/assets"},
+      {"/opt/my apps/bin", false, "/opt/my apps/lib/velmora/app", "/opt/my apps/share/velmora/assets"},
+  };
+  for (const auto& c : cases) {
+    const AppLayout layout = appLayout(QString::fromUtf8(c.programDir), c.bundled);
+    EXPECT_EQ(layout.library, QString::fromUtf8(c.library)) << c.programDir;
+    EXPECT_EQ(layout.assetsDir, QString::fromUtf8(c.assets)) << c.programDir;
+  }
+}
+
+TEST(HostLogicTest, AProgramWithADataFolderBesideItIsABundle) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString bin = dir.filePath("bin");
+  ASSERT_TRUE(QDir().mkpath(bin));
+  EXPECT_EQ(findAppLayout(bin).library, dir.filePath("lib/velmora/app"));
+  ASSERT_TRUE(QDir().mkpath(bin + "/data"));
+  EXPECT_EQ(findAppLayout(bin).library, bin + "/data/app");
 }

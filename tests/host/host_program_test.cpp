@@ -1,40 +1,15 @@
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "support/program_run.h"
 
 // Runs the built program from the bundle (VELMORA_BUNDLE_DIR, set by ctest).
 
 namespace {
 
 QString bundleDir() { return qEnvironmentVariable("VELMORA_BUNDLE_DIR"); }
-
-struct ProgramRun {
-  int exitCode = -1;
-  QByteArray out;
-  QByteArray err;
-};
-
-ProgramRun runProgram(const QString& program, const QStringList& args, const QString& home) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.insert("HOME", home);
-  env.insert("XDG_DATA_HOME", home + "/data");
-  // Qt warns on standard error without a runtime folder; the tests read that stream.
-  QDir().mkpath(home + "/runtime");
-  QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  env.insert("XDG_RUNTIME_DIR", home + "/runtime");
-  process.setProcessEnvironment(env);
-  process.start(program, args);
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-  }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-          process.readAllStandardError()};
-}
 
 class HostProgramTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -46,6 +47,11 @@ std::string describeKey(const QString& key, const QString& path) {
   throw PreferencesError(describeKey(key, path) + " holds " + typeWithArticle(value) + ", expected " + expected);
 }
 
+[[noreturn]] void throwTooLarge(const QString& path) {
+  throw PreferencesError("the preferences file " + describe(path) + " is larger than " +
+                         std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB; it was left as it is");
+}
+
 // A FIFO would block the start for ever and a device such as /dev/zero would
 // read until memory runs out: only a regular file of sane size is read.
 void checkReadable(const QFileInfo& info, const QString& path) {
@@ -53,10 +59,20 @@ void checkReadable(const QFileInfo& info, const QString& path) {
     throw PreferencesError("the preferences file " + describe(path) +
                            " is not a regular file; it was left as it is");
   }
-  if (info.size() > kMaxFileBytes) {
-    throw PreferencesError("the preferences file " + describe(path) + " is larger than " +
-                           std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB; it was left as it is");
+  if (info.size() > kMaxFileBytes) throwTooLarge(path);
+}
+
+// In pieces, so that memory follows what the file holds (QIODevice::read(n)
+// reserves n bytes at once) and a file that grew since it was checked is cut off.
+QByteArray readAtMost(QFile& file, qint64 limit) {
+  QByteArray bytes;
+  char piece[64 * 1024];
+  while (bytes.size() < limit) {
+    const qint64 got = file.read(piece, std::min<qint64>(sizeof piece, limit - bytes.size()));
+    if (got <= 0) break;
+    bytes.append(piece, qsizetype(got));
   }
+  return bytes;
 }
 
 Json readFile(const QString& path) {
@@ -66,8 +82,8 @@ Json readFile(const QString& path) {
     throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
                            file.errorString().toStdString());
   }
-  const QByteArray bytes = file.read(kMaxFileBytes + 1);  // a file that grew since the check is cut off here
-  if (bytes.size() > kMaxFileBytes) checkReadable(QFileInfo(path), path);
+  const QByteArray bytes = readAtMost(file, kMaxFileBytes + 1);
+  if (bytes.size() > kMaxFileBytes) throwTooLarge(path);
   if (file.error() != QFileDevice::NoError) {
     throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
                            file.errorString().toStdString());

@@ -1,0 +1,20 @@
+// Tree documents from a damaged database: either a tree or the documented
+// IsnadTreeFormatError, never another exception or a memory error.
+#include <QHash>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+#include "data/isnad_tree_json.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const QHash<qint64, NarratorSummary> summaries = {
+      {1, NarratorSummary{QStringLiteral("أبو هريرة"), std::nullopt, std::nullopt, QStringLiteral("sahabi")}},
+      {12, NarratorSummary{QStringLiteral("مالك"), QStringLiteral("7"), QStringLiteral("179"), QStringLiteral("thiqah")}},
+  };
+  try {
+    parseIsnadTreeJson(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), summaries);
+  } catch (const IsnadTreeFormatError&) {
+  }
+  return 0;
+}

@@ -35,8 +35,12 @@ class HiddenWindow {
     content->show();
   }
   bool save(const QString& path) {
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
+    // A layout pass can post another (a scroll area's after its content's),
+    // so settle them all before the picture.
+    for (int pass = 0; pass < 12; ++pass) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
     return frame_.grab().save(path, "PNG");
   }
 

@@ -330,6 +330,7 @@ void DictionaryScreen::openEntry(const DictionaryEntry& entry) {
 }
 
 void DictionaryScreen::showEntries(bool replaced) {
+  showCurrentBody();  // first, so the list builds its cards at its real width
   if (replaced) {
     list_->setFooter(nullptr);  // a new list starts without the old one's button
     list_->reset(int(_entries.size()));
@@ -355,6 +356,15 @@ void DictionaryScreen::showEntries(bool replaced) {
   redraw();
 }
 
+void DictionaryScreen::showCurrentBody() {
+  switch (mode()) {
+    case Mode::home: body_->setCurrentWidget(home_); break;
+    case Mode::nothingFound: body_->setCurrentWidget(notFound_); break;
+    case Mode::letter:
+    case Mode::search: body_->setCurrentWidget(list_); break;
+  }
+}
+
 void DictionaryScreen::redraw() {
   for (int i = 0; i < dictionaryChips_.size(); ++i) {
     const std::optional<qint64> id = i == 0 ? std::nullopt : std::optional<qint64>(_dictionaries[i - 1].id);
@@ -375,11 +385,6 @@ void DictionaryScreen::redraw() {
                           .arg(_hasMore ? QStringLiteral("+") : QString()));
   }
 
-  switch (mode()) {
-    case Mode::home: body_->setCurrentWidget(home_); break;
-    case Mode::nothingFound: body_->setCurrentWidget(notFound_); break;
-    case Mode::letter:
-    case Mode::search: body_->setCurrentWidget(list_); break;
-  }
+  showCurrentBody();
   for (QWidget* card : list_->builtCards()) static_cast<DictionaryEntryCard*>(card)->setHighlightQuery(query);
 }

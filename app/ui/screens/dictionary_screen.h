@@ -77,6 +77,7 @@ class DictionaryScreen : public QWidget {
   QWidget* buildAlphabetHome();
   void rebuildLetterChips();
   void showEntries(bool replaced);
+  void showCurrentBody();
   void redraw();
 
   OrvaneDatabase& database_;

@@ -91,6 +91,10 @@ void InfoPill::paintEvent(QPaintEvent*) {
   }
   p.setFont(UiTheme::font(textSize_, bold_));
   p.setPen(fg);
-  const QString shown = p.fontMetrics().elidedText(text_, Qt::ElideRight, content.width());
+  // Only a pill allowed to shrink is ever cut: elidedText measures Arabic a
+  // little wider than horizontalAdvance, so it would cut pills that fit.
+  const QFontMetrics fm = p.fontMetrics();
+  const bool fits = fm.horizontalAdvance(text_) <= content.width();
+  const QString shown = !elidable_ || fits ? text_ : fm.elidedText(text_, Qt::ElideRight, content.width());
   p.drawText(content, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }

@@ -138,7 +138,7 @@ TEST_F(InstallTest, InstalledCliSearchesTheInstalledDatabase) {
   QList<qint64> ids;
   for (const QByteArray& line : search.out.split('\n'))
     if (!line.isEmpty()) ids.append(QJsonDocument::fromJson(line).object().value("id").toInteger());
-  EXPECT_TRUE(ids.contains(100001)) << search.out.toStdString();  // Bukhari 1
+  EXPECT_TRUE(ids.contains(1000100)) << search.out.toStdString();  // Bukhari 1
 }
 
 TEST_F(InstallTest, DesktopEntryAndMetainfoValidate) {

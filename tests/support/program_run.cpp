@@ -17,7 +17,9 @@ ProgramRun runProgram(const QString& program, const QStringList& args, const QSt
   env.insert("XDG_RUNTIME_DIR", home + "/runtime");
   process.setProcessEnvironment(env);
   process.start(program, args);
-  if (!process.waitForFinished(120000)) {
+  // The screenshot tour renders every page in every theme and size; on a busy
+  // two-core machine that takes minutes, so wait well inside ctest's own limit.
+  if (!process.waitForFinished(540000)) {
     process.kill();
     process.waitForFinished();
   }

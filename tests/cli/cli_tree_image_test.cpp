@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr qint64 kBukhariOne = 100001;  // ids are collection × 100000 + number
+constexpr qint64 kBukhariOne = 1000100;  // ids are collection × 1000000 + number × 100 + variant
 
 // The canvas a tree is drawn on: its widest level and its depth decide.
 QSize canvasOf(const ordered_json& tree) {

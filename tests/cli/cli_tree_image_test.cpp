@@ -1,6 +1,7 @@
 // velmora-cli tree-image: the app's drawing of a tree, written without a display.
 #include <QDir>
 #include <QFile>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr qint64 kBukhariOne = 1000100;  // ids are collection × 1000000 + number × 100 + variant
 
 // The canvas a tree is drawn on: its widest level and its depth decide.
 QSize canvasOf(const ordered_json& tree) {
@@ -40,16 +40,24 @@ class CliTreeImage : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(cliIsBuilt());
-    const CliRun run = runCli({"tree", QString::number(kBukhariOne), "--db", bundledDatabase()});
+    // Bukhari 1, found as a reader would find it.
+    const CliRun search = runCli({"search", "إنما الأعمال بالنيات", "--collection", "1", "--db", bundledDatabase()});
+    ASSERT_EQ(search.exitCode, 0) << search.err;
+    for (const ordered_json& hit : search.records()) {
+      if (hit["hadith_number"] == "1") bukhariOne = hit["id"].get<qint64>();
+    }
+    ASSERT_NE(bukhariOne, 0) << search.out;
+    const CliRun run = runCli({"tree", QString::number(bukhariOne), "--db", bundledDatabase()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     tree = run.records().at(0);
   }
   CliRun draw(const QString& out, QStringList extra = {}) {
-    return runCli(QStringList({"tree-image", QString::number(kBukhariOne), "--out", out, "--db", bundledDatabase()}) +
+    return runCli(QStringList({"tree-image", QString::number(bukhariOne), "--out", out, "--db", bundledDatabase()}) +
                   extra);
   }
 
   QTemporaryDir dir;
+  qint64 bukhariOne = 0;
   ordered_json tree;
 };
 
@@ -65,7 +73,7 @@ TEST_F(CliTreeImage, WritesAnSvgThatParsesAndNamesEveryNarrator) {
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("svg")) sawSvg = true;
-    if (xml.isCharacters()) text += xml.text() + ' ';
+    if (xml.isCharacters()) text += xml.text().toString() + ' ';
   }
   ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
   EXPECT_TRUE(sawSvg);
@@ -102,7 +110,7 @@ TEST_F(CliTreeImage, FailsClearlyAndLeavesNoFileBehind) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.what << ": " << run.err;
   }
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-  EXPECT_EQ(runCli({"tree-image", QString::number(kBukhariOne), "--db", bundledDatabase()}).exitCode, 2);
+  EXPECT_EQ(runCli({"tree-image", QString::number(bukhariOne), "--db", bundledDatabase()}).exitCode, 2);
 }
 
 }  // namespace

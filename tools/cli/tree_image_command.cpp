@@ -25,6 +25,9 @@ AppThemeMode themeOf(const CliArguments& arguments) {
 // window, so it asks for the offscreen platform unless one was chosen.
 std::unique_ptr<QGuiApplication> startDrawing() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's own start-up remarks (no runtime directory...) are not the tool's
+  // output: a failure stays the one line the tool writes.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   static int argc = 1;
   static char name[] = "velmora-cli";
   static char* argv[] = {name, nullptr};

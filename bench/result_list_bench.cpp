@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_database.h"
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,12 +28,8 @@
 
 namespace {
 
-// Words from the top of the corpus's frequency list, and two that occur in
-// about 200 hadiths each (together in one). The third pair never occurs
-// together, so the search also runs its whole-word retry.
+// Words from the top of the corpus's frequency list: a full page of results.
 const QString kCommonQuery = QString::fromUtf16(u"قال رسول");
-const QString kRareQuery = QString::fromUtf16(u"يحبه يسلمه");
-const QString kRareMissQuery = QString::fromUtf16(u"يحبه يعود");
 
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 720;
@@ -71,7 +69,8 @@ class ResultWindow {
 };
 
 // From the moment a search has returned 60 records to the painted list: the
-// cards on screen are built, laid out and drawn; the rest wait until idle.
+// cards in and near the view are built, laid out and drawn; the others are
+// built only when scrolled to, so this is all the list costs.
 void BM_ResultsToFirstPaint(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings) {
   const QList<HadithRecord> results = database->searchHadiths(kCommonQuery, std::nullopt);
   ResultWindow window(*settings, kCommonQuery);
@@ -80,7 +79,7 @@ void BM_ResultsToFirstPaint(benchmark::State& state, OrvaneDatabase* database, A
     window.list()->setHadiths(results);
     window.paintNow();
     state.PauseTiming();
-    builtForPaint = window.list()->builtCount();
+    builtForPaint = window.list()->liveCount();
     window.list()->setHadiths({});
     window.dropDeletedCards();
     state.ResumeTiming();
@@ -89,42 +88,58 @@ void BM_ResultsToFirstPaint(benchmark::State& state, OrvaneDatabase* database, A
   state.counters["built_for_first_paint"] = double(builtForPaint);
 }
 
-// The same, with all 60 cards built before the paint: what building them
-// eagerly would cost the search, and the total idle work of the lazy list.
-void BM_ResultsAllCardsBuilt(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings) {
-  const QList<HadithRecord> results = database->searchHadiths(kCommonQuery, std::nullopt);
-  ResultWindow window(*settings, kCommonQuery);
+// Wheel steps down through a list and back to the top, each painted as a
+// frame. With idle turns, the event loop runs between steps as it does
+// between a reader's wheel notches, building the cards ahead (untimed, but
+// its longest single turn is max_idle_turn_ms); without them every card is
+// built by the step that reaches it, as when a reader drags the scroll bar.
+// The time is per step; max_step_ms is the slowest single step seen.
+void scrollThrough(benchmark::State& state, const QList<HadithRecord>& hadiths, AppSettings* settings,
+                   const QString& highlight, bool idleTurns) {
+  using Clock = std::chrono::steady_clock;
+  const auto millisSince = [](Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  ResultWindow window(*settings, highlight);
+  window.list()->setHadiths(hadiths);
+  window.paintNow();
+  QScrollBar* bar = window.list()->verticalScrollBar();
+  double slowestStep = 0;
+  double slowestIdleTurn = 0;
   for (auto _ : state) {
-    window.list()->setHadiths(results);
-    window.list()->buildAll();
+    const auto start = Clock::now();
+    bar->setValue(bar->value() + kScrollStep > bar->maximum() ? 0 : bar->value() + kScrollStep);
     window.paintNow();
-    state.PauseTiming();
-    window.list()->setHadiths({});
     window.dropDeletedCards();
+    slowestStep = std::max(slowestStep, millisSince(start));
+    if (!idleTurns) continue;
+    state.PauseTiming();
+    for (int turn = 0; turn < 20; ++turn) {
+      const auto turnStart = Clock::now();
+      QApplication::processEvents();
+      slowestIdleTurn = std::max(slowestIdleTurn, millisSince(turnStart));
+    }
     state.ResumeTiming();
   }
-  state.counters["cards"] = double(results.size());
+  state.counters["cards"] = double(hadiths.size());
+  state.counters["list_height"] = double(bar->maximum() + bar->pageStep());
+  state.counters["live_cards"] = double(window.list()->liveCount());
+  state.counters["max_step_ms"] = slowestStep;
+  if (idleTurns) state.counters["max_idle_turn_ms"] = slowestIdleTurn;
 }
 
-// One wheel step through a list of several hundred cards, painted.
-void BM_ScrollStep(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings) {
+void BM_ScrollThroughResults(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings, bool idle) {
+  scrollThrough(state, database->searchHadiths(kCommonQuery, std::nullopt), settings, kCommonQuery, idle);
+}
+
+void BM_ScrollStep(benchmark::State& state, OrvaneDatabase* database, AppSettings* settings, bool idle) {
   QList<HadithRecord> hadiths;
   for (const CollectionInfo& collection : database->getCollections()) {
     for (const BookInfo& book : database->getBooks(collection.id)) {
       if (hadiths.size() < kScrollListSize) hadiths.append(database->getHadithsByBook(book.id, 0));
     }
   }
-  ResultWindow window(*settings, QString());
-  window.list()->setHadiths(hadiths);
-  window.list()->buildAll();
-  window.paintNow();
-  QScrollBar* bar = window.list()->verticalScrollBar();
-  for (auto _ : state) {
-    bar->setValue(bar->value() + kScrollStep >= bar->maximum() ? 0 : bar->value() + kScrollStep);
-    window.paintNow();
-  }
-  state.counters["cards"] = double(hadiths.size());
-  state.counters["list_height"] = double(bar->maximum() + bar->pageStep());
+  scrollThrough(state, hadiths.mid(0, kScrollListSize), settings, QString(), idle);
 }
 
 }  // namespace
@@ -141,11 +156,15 @@ int main(int argc, char** argv) {
 
   benchmark::RegisterBenchmark("results/60_cards_to_first_paint", BM_ResultsToFirstPaint, database.get(), &settings)
       ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("results/60_cards_all_built_and_painted", BM_ResultsAllCardsBuilt, database.get(),
-                               &settings)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("list/scroll_step_painted", BM_ScrollStep, database.get(), &settings)
-      ->Unit(benchmark::kMillisecond);
+  for (const bool idle : {true, false}) {
+    const std::string mode = idle ? "/idle_between_steps" : "/no_idle";
+    benchmark::RegisterBenchmark(("results/scroll_step_through_60" + mode).c_str(), BM_ScrollThroughResults,
+                                 database.get(), &settings, idle)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("list/scroll_step_through_300" + mode).c_str(), BM_ScrollStep, database.get(),
+                                 &settings, idle)
+        ->Unit(benchmark::kMillisecond);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -131,7 +132,14 @@ UiTheme::Colors UiTheme::colorsFor(const AppTheme& theme) { return themeColors(t
 
 QFont UiTheme::font(qreal pixelSize, bool bold) {
   QFont f(current().fontFamily);
-  f.setPixelSize(qMax(1, qRound(pixelSize)));
+  const qreal size = qMax<qreal>(1, pixelSize);
+  if (size == qFloor(size)) {
+    f.setPixelSize(int(size));
+  } else {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
+    f.setPointSizeF(size * 72 / dpi);
+  }
   f.setBold(bold);
   return f;
 }

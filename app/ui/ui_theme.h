@@ -35,7 +35,9 @@ class UiTheme : public QObject {
   // The colours of any theme, applied or not (a picture drawn in another theme).
   static Colors colorsFor(const AppTheme& theme);
 
-  // "Amiri" (or the theme's family) at a size in logical pixels.
+  // "Amiri" (or the theme's family) at a size in logical pixels. Fractional
+  // sizes stay fractional: QFont's pixel sizes are whole, so those are given
+  // as the point size that is exactly that many pixels on the screen.
   static QFont font(qreal pixelSize, bool bold = false);
 
   // Runs onChange whenever the theme changes, for as long as receiver lives.

@@ -157,21 +157,19 @@ TEST_F(BookHadithsScreenTest, SanadToggleHidesTheSanadInEveryCard) {
   BookHadithsScreen* screen = open(3);
   IconButton* toggle = screen->sanadToggle();
   ASSERT_NE(toggle, nullptr);
-  screen->list()->buildAll();
   EXPECT_EQ(toggle->toolTip(), "إخفاء السند");
-  screen->list()->forEachBuiltCard([](HadithCard* card) { EXPECT_TRUE(card->isSanadShown()); });
+  forEachCard(screen->list(), [](HadithCard* card) { EXPECT_TRUE(card->isSanadShown()); });
 
   QTest::mouseClick(toggle, Qt::LeftButton);
   EXPECT_EQ(toggle->toolTip(), "إظهار السند");
-  screen->list()->forEachBuiltCard([](HadithCard* card) { EXPECT_FALSE(card->isSanadShown()); });
+  forEachCard(screen->list(), [](HadithCard* card) { EXPECT_FALSE(card->isSanadShown()); });
 }
 
 TEST_F(BookHadithsScreenTest, CollectionsWithoutChainsHaveNoToggleAndNoSanad) {
   settings.setShowSanadInResults(true);
   BookHadithsScreen* screen = open(2, false);
   EXPECT_EQ(screen->sanadToggle(), nullptr);
-  screen->list()->buildAll();
-  screen->list()->forEachBuiltCard([](HadithCard* card) { EXPECT_FALSE(card->isSanadShown()); });
+  forEachCard(screen->list(), [](HadithCard* card) { EXPECT_FALSE(card->isSanadShown()); });
 }
 
 }  // namespace

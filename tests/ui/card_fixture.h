@@ -31,6 +31,13 @@ inline void typeText(QWidget* widget, const QString& text) {
   for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
+// Calls f with every card of a list in order, scrolling each into view (only
+// the cards near the view are alive at a time).
+template <typename List, typename F>
+void forEachCard(List* list, F&& f) {
+  for (int row = 0; row < list->count(); ++row) f(list->cardAt(row));
+}
+
 inline void useWarmPaperTheme() { UiTheme::apply(AppThemes::forMode(AppThemeMode::warmPaper)); }
 
 // Runs posted events until check() holds or two seconds pass.

@@ -16,19 +16,33 @@ class HadithCardListTest : public ::testing::Test {
     list->resize(700, 400);
     list->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    for (qint64 id = 1; id <= 40; ++id) hadiths.append(makeHadith(id, "إنما الأعمال بالنيات وإنما لكل امرئ ما نوى"));
+    // Texts of different lengths, so that estimated and real heights differ.
+    for (qint64 id = 1; id <= 40; ++id) {
+      hadiths.append(makeHadith(id, QString("إنما الأعمال بالنيات وإنما لكل امرئ ما نوى ").repeated(1 + id % 5)));
+    }
   }
   void TearDown() override { delete list; }
 
-  // Hadith ids in the order the cards appear from top to bottom.
+  // Hadith ids of the live cards in the order they appear from top to bottom;
+  // cards must not overlap.
   QList<qint64> idsFromTop() {
     QCoreApplication::sendPostedEvents();
-    QList<std::pair<int, qint64>> placed;
-    list->forEachBuiltCard([&](HadithCard* card) { placed.append({card->y(), card->hadith().id}); });
+    QList<std::pair<int, HadithCard*>> placed;
+    list->forEachLiveCard([&](HadithCard* card) { placed.append({card->y(), card}); });
     std::sort(placed.begin(), placed.end());
     QList<qint64> ids;
-    for (const auto& [y, id] : placed) ids.append(id);
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+      if (i > 0) {
+        EXPECT_LE(placed[i - 1].second->geometry().bottom(), placed[i].first);
+      }
+      ids.append(placed[i].second->hadith().id);
+    }
     return ids;
+  }
+
+  bool onScreen(QWidget* card) const {
+    const QRect shown = card->geometry() & list->viewport()->rect();
+    return shown.height() == card->height();
   }
 
   AppSettings settings;
@@ -36,13 +50,33 @@ class HadithCardListTest : public ::testing::Test {
   QList<HadithRecord> hadiths;
 };
 
-TEST_F(HadithCardListTest, BuildsTheVisibleCardsFirstAndTheRestWhileIdle) {
+TEST_F(HadithCardListTest, KeepsOnlyTheCardsNearTheViewAlive) {
   list->setHadiths(hadiths);
-  EXPECT_GT(list->builtCount(), 0);
-  EXPECT_LT(list->builtCount(), 40);
-  EXPECT_TRUE(waitFor([&] { return list->builtCount() == 40; }));
-  EXPECT_EQ(idsFromTop().size(), 40);
-  EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+  EXPECT_GT(list->liveCount(), 0);
+  EXPECT_LT(list->liveCount(), 15);
+  EXPECT_EQ(idsFromTop().value(0), 1);
+
+  HadithCard* last = list->cardAt(39);
+  ASSERT_NE(last, nullptr);
+  EXPECT_TRUE(onScreen(last));
+  EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+  const QList<qint64> ids = idsFromTop();
+  EXPECT_EQ(ids.last(), 40);
+  EXPECT_LT(ids.size(), 15);
+  for (qsizetype i = 1; i < ids.size(); ++i) EXPECT_EQ(ids[i], ids[i - 1] + 1);
+}
+
+TEST_F(HadithCardListTest, CardsBuiltAheadWhileIdleNeverMoveWhatIsInView) {
+  list->setHadiths(hadiths);
+  HadithCard* middle = list->cardAt(20);
+  const int top = middle->y();
+  const int builtForView = list->liveCount();
+  // Idle turns build the cards within a screen above and below; those above
+  // had estimated heights until now.
+  QTest::qWait(200);
+  EXPECT_GT(list->liveCount(), builtForView);
+  EXPECT_LT(idsFromTop().first(), 21);
+  EXPECT_EQ(middle->y(), top);
 }
 
 TEST_F(HadithCardListTest, LeavingOutHadithsKeepsTheOtherCardsInOrder) {
@@ -54,10 +88,25 @@ TEST_F(HadithCardListTest, LeavingOutHadithsKeepsTheOtherCardsInOrder) {
 
   list->updateHadiths(fewer);
   EXPECT_EQ(list->cardAt(0), second);
-  list->buildAll();
+  const QList<qint64> ids = idsFromTop();
   QList<qint64> expected;
-  for (const HadithRecord& hadith : fewer) expected.append(hadith.id);
-  EXPECT_EQ(idsFromTop(), expected);
+  for (const HadithRecord& hadith : fewer.mid(0, ids.size())) expected.append(hadith.id);
+  EXPECT_EQ(ids, expected);
+}
+
+TEST_F(HadithCardListTest, TabWalksEveryCardInOrderAndBringsItIntoView) {
+  list->setHadiths(hadiths);
+  list->cardAt(0)->setFocus(Qt::TabFocusReason);
+  qint64 lastSeen = 1;
+  for (int press = 0; press < 200 && lastSeen < 40; ++press) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* card = qobject_cast<HadithCard*>(QApplication::focusWidget());
+    if (!card) continue;  // one of the card's buttons
+    ASSERT_EQ(card->hadith().id, lastSeen + 1);
+    EXPECT_TRUE(onScreen(card));
+    lastSeen = card->hadith().id;
+  }
+  EXPECT_EQ(lastSeen, 40);
 }
 
 }  // namespace

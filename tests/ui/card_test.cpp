@@ -89,6 +89,24 @@ TEST_F(HadithCardTest, ReferenceBadgeKeepsTheCollectionAccentInTheDarkTheme) {
   useWarmPaperTheme();
 }
 
+TEST_F(HadithCardTest, ANarrowCardPutsItsButtonsUnderTheBadgeInsteadOfCuttingIt) {
+  HadithRecord hadith = makeHadith(1, "نص", 3);
+  hadith.hadith_number = "1234";
+  struct Case { int width; bool wraps; };
+  for (const Case& c : {Case{700, false}, Case{240, true}}) {
+    HadithCard card(hadith, settings);
+    card.setLayoutDirection(Qt::RightToLeft);
+    card.resize(c.width, card.heightForWidth(c.width));
+    card.show();
+    QCoreApplication::sendPostedEvents();
+    const QRect badge = card.referenceBadge()->geometry();
+    const QRect bookmark = card.bookmarkButton()->geometry().translated(card.bookmarkButton()->parentWidget()->pos());
+    EXPECT_EQ(badge.width(), card.referenceBadge()->sizeHint().width()) << c.width;  // never cut
+    EXPECT_EQ(bookmark.top() > badge.bottom(), c.wraps) << c.width;
+    EXPECT_LT(bookmark.left(), badge.left()) << c.width;  // the buttons stay at the end side, the left
+  }
+}
+
 TEST_F(HadithCardTest, CopyPutsMatnAndReferenceOnTwoLinesAndConfirms) {
   HadithRecord hadith = makeHadith(7, "إنما الأعمال بالنيات");
   hadith.book_title_ar = "كتاب بدء الوحي";

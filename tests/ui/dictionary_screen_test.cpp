@@ -15,7 +15,7 @@
 #include "ui/widgets/chip.h"
 #include "ui/widgets/dictionary_entry_card.h"
 #include "ui/widgets/icon_button.h"
-#include "ui/widgets/lazy_card_list.h"
+#include "ui/widgets/virtual_card_list.h"
 #include "ui/widgets/snack_bar.h"
 #include "ui/widgets/reading_text.h"
 #include "ui/widgets/text_field.h"

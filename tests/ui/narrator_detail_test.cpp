@@ -124,9 +124,8 @@ TEST_F(NarratorDetailTest, FilterChipsReplaceTheHadithsAndATeacherPageStacksOnTo
 
 TEST_F(NarratorDetailTest, HadithCardsOfferTheTreeWhereThereIsOne) {
   NarratorDetailScreen* page = open(1);
-  page->hadithList()->buildAll();
   QList<bool> offered;
-  page->hadithList()->forEachBuiltCard([&](HadithCard* card) { offered.append(card->treeButton()->isVisibleTo(card)); });
+  forEachCard(page->hadithList(), [&](HadithCard* card) { offered.append(card->treeButton()->isVisibleTo(card)); });
   EXPECT_EQ(offered, QList<bool>({true, false, false}));
 }
 

@@ -48,8 +48,7 @@ class SearchScreenTest : public ::testing::Test {
   qint64 statements() { return corpus.database().statementCount(); }
   QList<qint64> shownIds() const {
     QList<qint64> ids;
-    screen->resultList()->buildAll();
-    screen->resultList()->forEachBuiltCard([&](HadithCard* card) { ids.append(card->hadith().id); });
+    forEachCard(screen->resultList(), [&](HadithCard* card) { ids.append(card->hadith().id); });
     return ids;
   }
   QList<qint64> sortedShownIds() const {
@@ -212,7 +211,7 @@ TEST_F(SearchScreenTest, SanadChipShowsSanadEverywhereAndSurvivesARestart) {
   QTest::mouseClick(screen->sanadChip(), Qt::LeftButton);
   EXPECT_TRUE(stored->showSanadInResults());
   EXPECT_TRUE(screen->sanadChip()->isChecked());
-  screen->resultList()->forEachBuiltCard([](HadithCard* c) { EXPECT_TRUE(c->isSanadShown()); });
+  forEachCard(screen->resultList(), [](HadithCard* c) { EXPECT_TRUE(c->isSanadShown()); });
 
   EXPECT_TRUE(AppSettings::load(PreferencesStore::open(dir.path()))->showSanadInResults());
 }

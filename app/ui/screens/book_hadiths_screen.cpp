@@ -87,7 +87,7 @@ void BookHadithsScreen::updateFooter() {
 void BookHadithsScreen::toggleSanad() {
   _showSanad = !_showSanad;
   applySanadToggle();
-  list_->forEachBuiltCard([this](HadithCard* card) { card->setShowSanad(_showSanad); });
+  list_->forEachLiveCard([this](HadithCard* card) { card->setShowSanad(_showSanad); });
 }
 
 void BookHadithsScreen::applySanadToggle() {

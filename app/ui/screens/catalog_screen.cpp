@@ -10,7 +10,7 @@
 #include "ui/widgets/catalog_book_card.h"
 #include "ui/widgets/centered_column.h"
 #include "ui/widgets/chip.h"
-#include "ui/widgets/lazy_card_list.h"
+#include "ui/widgets/virtual_card_list.h"
 #include "ui/widgets/text_field.h"
 
 namespace {
@@ -55,14 +55,12 @@ CatalogScreen::CatalogScreen(const CatalogRepository& repository, UrlOpener open
   top->column()->addWidget(buildCategoryRow());
   page->addWidget(top);
 
-  list_ = new LazyCardList(
-      [this](int index) {
-        const int position = shown_.at(index);
-        auto* card = new CatalogBookCard(repository_.data().books.at(position));
-        connect(card, &Card::clicked, this, [this, position] { openBook(position); });
-        return card;
-      },
-      false);
+  list_ = new VirtualCardList([this](int index) {
+    const int position = shown_.at(index);
+    auto* card = new CatalogBookCard(repository_.data().books.at(position));
+    connect(card, &Card::clicked, this, [this, position] { openBook(position); });
+    return card;
+  });
   list_->setObjectName(QStringLiteral("catalogList"));
   page->addWidget(list_, 1);
   refilter();
@@ -99,9 +97,8 @@ QWidget* CatalogScreen::buildCategoryRow() {
 }
 
 QList<CatalogBookCard*> CatalogScreen::bookCards() const {
-  list_->buildAll();
   QList<CatalogBookCard*> cards;
-  for (QWidget* card : list_->builtCards()) cards.append(static_cast<CatalogBookCard*>(card));
+  for (QWidget* card : list_->liveCards()) cards.append(static_cast<CatalogBookCard*>(card));
   return cards;
 }
 
@@ -121,7 +118,9 @@ void CatalogScreen::refilter() {
   QList<int> passing = filter_.matching(_query, _category);
   if (passing == shown_ && list_->count() == shown_.size()) return;  // same books: keep the cards and the scroll
   shown_ = std::move(passing);
-  list_->reset(int(shown_.size()));
+  // Books that stay keep their cards, so narrowing a search as it is typed
+  // builds only the cards that come into view.
+  list_->replace(QList<qint64>(shown_.begin(), shown_.end()));
 }
 
 void CatalogScreen::openBook(int position) {

@@ -11,7 +11,7 @@
 class CatalogBookCard;
 class CatalogRepository;
 class ChoiceChip;
-class LazyCardList;
+class VirtualCardList;
 class TextField;
 
 // The book guide section: a field that filters the catalog on every
@@ -27,10 +27,10 @@ class CatalogScreen : public QWidget {
 
   TextField* searchField() const { return field_; }
   const QList<ChoiceChip*>& categoryChips() const { return categoryChips_; }  // "الكل" first
-  LazyCardList* bookList() const { return list_; }
+  VirtualCardList* bookList() const { return list_; }
   // The books the filter lets through, as catalog positions, in catalog order.
   const QList<int>& shownBooks() const { return shown_; }
-  QList<CatalogBookCard*> bookCards() const;  // all built
+  QList<CatalogBookCard*> bookCards() const;  // those in and near the view
   // Sets the field's text as a keystroke would.
   void setQuery(const QString& query);
 
@@ -49,5 +49,5 @@ class CatalogScreen : public QWidget {
 
   TextField* field_;
   QList<ChoiceChip*> categoryChips_;
-  LazyCardList* list_;
+  VirtualCardList* list_;
 };

@@ -22,7 +22,7 @@
 #include "ui/widgets/dictionary_entry_card.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/info_pill.h"
-#include "ui/widgets/lazy_card_list.h"
+#include "ui/widgets/virtual_card_list.h"
 #include "ui/widgets/text_field.h"
 
 namespace {
@@ -78,6 +78,13 @@ Card* buildDictionaryCard(const DictionaryInfo& dictionary) {
   return card;
 }
 
+QList<qint64> entryIds(const QList<DictionaryEntry>& entries) {
+  QList<qint64> ids;
+  ids.reserve(entries.size());
+  for (const DictionaryEntry& entry : entries) ids.append(entry.id);
+  return ids;
+}
+
 }  // namespace
 
 QString DictionaryScreen::dictionaryChipLabel(const DictionaryInfo& dictionary) {
@@ -125,14 +132,14 @@ DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settin
   body_ = new QStackedWidget();
   home_ = buildAlphabetHome();
   body_->addWidget(home_);
-  list_ = new LazyCardList(
-      [this](int index) {
-        const DictionaryEntry entry = _entries.at(index);
-        auto* card = new DictionaryEntryCard(entry, settings_, field_->text());
-        connect(card, &DictionaryEntryCard::tapped, this, [this, entry] { openEntry(entry); });
-        return card;
-      },
-      true);
+  list_ = new VirtualCardList([this](int index) {
+    const DictionaryEntry entry = _entries.at(index);
+    auto* card = new DictionaryEntryCard(entry, settings_, field_->text());
+    connect(card, &DictionaryEntryCard::tapped, this, [this, entry] { openEntry(entry); });
+    return card;
+  });
+  // A card's preview is cut at a fixed length, so short definitions make short cards.
+  list_->setRowWeight([this](int index) { return double(qMin(_entries.at(index).definition_ar.size(), 420)); });
   list_->setObjectName(QStringLiteral("dictionaryEntries"));
   body_->addWidget(list_);
   notFound_ = makeThemedLabel(
@@ -242,9 +249,8 @@ DictionaryScreen::Mode DictionaryScreen::mode() const {
 QWidget* DictionaryScreen::loadMoreButton() const { return list_->footer(); }
 
 QList<DictionaryEntryCard*> DictionaryScreen::entryCards() const {
-  list_->buildAll();
   QList<DictionaryEntryCard*> cards;
-  for (QWidget* card : list_->builtCards()) cards.append(static_cast<DictionaryEntryCard*>(card));
+  for (QWidget* card : list_->liveCards()) cards.append(static_cast<DictionaryEntryCard*>(card));
   return cards;
 }
 
@@ -333,9 +339,9 @@ void DictionaryScreen::showEntries(bool replaced) {
   showCurrentBody();  // first, so the list builds its cards at its real width
   if (replaced) {
     list_->setFooter(nullptr);  // a new list starts without the old one's button
-    list_->reset(int(_entries.size()));
+    list_->reset(entryIds(_entries));
   } else {
-    list_->grow(int(_entries.size()));
+    list_->grow(entryIds(_entries.mid(list_->count())));
   }
   if (_hasMore && !list_->footer()) {
     auto* footer = new QWidget();
@@ -386,5 +392,5 @@ void DictionaryScreen::redraw() {
   }
 
   showCurrentBody();
-  for (QWidget* card : list_->builtCards()) static_cast<DictionaryEntryCard*>(card)->setHighlightQuery(query);
+  for (QWidget* card : list_->liveCards()) static_cast<DictionaryEntryCard*>(card)->setHighlightQuery(query);
 }

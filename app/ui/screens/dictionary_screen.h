@@ -12,7 +12,7 @@ class AppSettings;
 class ChoiceChip;
 class DictionaryEntryCard;
 class FlowLayout;
-class LazyCardList;
+class VirtualCardList;
 class OrvaneDatabase;
 class QLabel;
 class QStackedWidget;
@@ -50,9 +50,9 @@ class DictionaryScreen : public QWidget {
   QLabel* summaryLabel() const { return summary_; }
   QLabel* notFoundLabel() const { return notFound_; }
   QWidget* alphabetHome() const { return home_; }
-  LazyCardList* entryList() const { return list_; }
+  VirtualCardList* entryList() const { return list_; }
   QWidget* loadMoreButton() const;
-  // The entry cards, all built.
+  // The entry cards in and near the view, in order.
   QList<DictionaryEntryCard*> entryCards() const;
 
   const QList<DictionaryEntry>& entries() const { return _entries; }
@@ -102,6 +102,6 @@ class DictionaryScreen : public QWidget {
   FlowLayout* letterFlow_;
   QWidget* letterBox_;
   QList<ActionChip*> letterChips_;
-  LazyCardList* list_;
+  VirtualCardList* list_;
   QLabel* notFound_;
 };

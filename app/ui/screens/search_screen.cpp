@@ -248,6 +248,6 @@ void SearchScreen::redraw() {
     resultsReplaced_ = false;
     results_->setHadiths(_results);
   } else {
-    results_->forEachBuiltCard([&](HadithCard* card) { card->setHighlightQuery(query); });
+    results_->forEachLiveCard([&](HadithCard* card) { card->setHighlightQuery(query); });
   }
 }

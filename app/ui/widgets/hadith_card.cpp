@@ -13,6 +13,7 @@
 #include "ui/widgets/info_pill.h"
 #include "ui/widgets/reading_text.h"
 #include "ui/widgets/snack_bar.h"
+#include "ui/widgets/split_row_layout.h"
 
 namespace {
 
@@ -63,15 +64,16 @@ HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const 
   column->setContentsMargins(16, 12, 16, 14);
   column->setSpacing(8);
 
-  auto* header = new QHBoxLayout();
-  header->setSpacing(2);
+  // A narrow card puts its buttons on a line of their own rather than cut the badge.
+  auto* header = new SplitRowLayout(2);
   reference_ = new InfoPill(hadith.collection_title_ar + QStringLiteral(" • ") + hadith.hadith_number, this);
   reference_->setBold(true);
-  header->addWidget(reference_, 0, Qt::AlignVCenter);
-  header->addStretch(1);
-  actions_ = new QHBoxLayout();
+  header->addWidget(reference_);
+  auto* actionBox = new QWidget(this);
+  actions_ = new QHBoxLayout(actionBox);
+  actions_->setContentsMargins(0, 0, 0, 0);
   actions_->setSpacing(0);
-  header->addLayout(actions_);
+  header->addWidget(actionBox);
   column->addLayout(header);
 
   tree_ = addAction(new IconButton(IconGlyph::treeDiagram, QStringLiteral("شجرة السند")));
@@ -112,7 +114,6 @@ HadithCard::HadithCard(const HadithRecord& hadith, AppSettings& settings, const 
 }
 
 IconButton* HadithCard::addAction(IconButton* button) {
-  button->setParent(this);
   actions_->addWidget(button);
   return button;
 }

@@ -137,8 +137,12 @@ int ReadingText::heightForWidth(int width) const {
 }
 
 QSize ReadingText::sizeHint() const {
+  // Layouts take the height from heightForWidth; laying the text out here at
+  // a width it will not have would shape it twice, and shaping is most of
+  // what a paragraph costs. So: the last layout, or one line.
   constexpr int kHintWidth = 480;
-  return {kHintWidth, heightForWidth(kHintWidth)};
+  if (laidOutWidth_ >= 0) return {laidOutWidth_, laidOutHeight_};
+  return {kHintWidth, text_.isEmpty() ? 0 : linePitch()};
 }
 
 QSize ReadingText::minimumSizeHint() const {

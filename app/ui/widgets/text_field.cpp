@@ -13,7 +13,6 @@
 namespace {
 constexpr int kInsetH = 16;
 constexpr int kInsetV = 14;
-constexpr int kIconInset = 12;
 constexpr int kGlyphSize = 22;
 }  // namespace
 
@@ -97,9 +96,7 @@ void TextField::updateMetrics() {
   edit_->setPalette(pal);
   edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
   leading_->setPixmap(Icons::pixmap(leadingGlyph_, c.mutedText, kGlyphSize));
-  const bool hasIcon = !leading_->isHidden();
-  const int inset = hasIcon ? kIconInset : kInsetH;
-  layout()->setContentsMargins(inset, 0, inset, 0);
+  layout()->setContentsMargins(kInsetH, 0, kInsetH, 0);
   setFixedHeight(QFontMetrics(font).height() + kInsetV * 2);
   update();
 }

@@ -214,6 +214,7 @@ TEST_F(SearchScreenTest, SanadChipShowsSanadEverywhereAndSurvivesARestart) {
   EXPECT_TRUE(screen->sanadChip()->isChecked());
   screen->resultList()->forEachBuiltCard([](HadithCard* c) { EXPECT_TRUE(c->isSanadShown()); });
 
+  stored->flush();
   EXPECT_TRUE(AppSettings::load(PreferencesStore::open(dir.path()))->showSanadInResults());
 }
 

@@ -1,5 +1,7 @@
 #include "core/app_settings.h"
 
+#include <QCoreApplication>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 
@@ -32,8 +34,8 @@ QList<qint64> parseBookmarks(const QStringList& texts) {
   return ids;
 }
 
-QString reasonText(const std::optional<FileWriteFailure>& failure) {
-  switch (failure ? failure->kind : FileWriteFailure::Kind::other) {
+QString reasonText(const FileWriteFailure& failure) {
+  switch (failure.kind) {
     case FileWriteFailure::Kind::diskFull:
       return QStringLiteral("القرص ممتلئ");
     case FileWriteFailure::Kind::notWritable:
@@ -59,6 +61,21 @@ AppSettings::AppSettings(std::shared_ptr<PreferencesStore> prefs, double fontSiz
       bookmarks_.append(id);
     }
   }
+  if (!prefs_) return;
+  saver_ = std::make_unique<PreferencesSaver>(prefs_);
+  connect(saver_.get(), &PreferencesSaver::writeFailed, this,
+          [this](const FileWriteFailure& failure) { emit saveFailed(reasonText(failure)); });
+  // The host normally destroys the settings after its event loop, which also
+  // writes; quitting is the last moment the values are sure to be in reach.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, &AppSettings::flush);
+}
+
+AppSettings::~AppSettings() {
+  // Listeners may be half destroyed already: the last write is silent.
+  if (!saver_) return;
+  const QSignalBlocker quiet(saver_.get());
+  saver_->flush();
 }
 
 std::unique_ptr<AppSettings> AppSettings::load(std::shared_ptr<PreferencesStore> prefs) {
@@ -70,8 +87,9 @@ std::unique_ptr<AppSettings> AppSettings::load(std::shared_ptr<PreferencesStore>
   return std::make_unique<AppSettings>(std::move(prefs), fontSize, themeMode, showSanad, bookmarks);
 }
 
-// Every setter changes memory and notifies before writing, so the redraw never
-// waits for the disk; a failed write leaves the new value in memory and says so.
+// Every setter changes memory and notifies before anything is written, so the
+// redraw never waits for the disk; a failed write leaves the new value in
+// memory and says so.
 
 void AppSettings::setFontSize(double size) {
   if (std::isnan(size)) return;
@@ -79,7 +97,7 @@ void AppSettings::setFontSize(double size) {
   if (clamped == fontSize_) return;
   fontSize_ = clamped;
   emit changed();
-  if (prefs_) reportWrite(prefs_->setDouble(kFontSizeKey, fontSize_));
+  save(kFontSizeKey, fontSize_);
 }
 
 void AppSettings::increaseFont() { setFontSize(fontSize_ + kFontStep); }
@@ -91,7 +109,7 @@ void AppSettings::setThemeMode(AppThemeMode requested) {
   if (mode == themeMode_) return;
   themeMode_ = mode;
   emit changed();
-  if (prefs_) reportWrite(prefs_->setInt(kThemeModeKey, static_cast<qint64>(themeMode_)));
+  save(kThemeModeKey, static_cast<qint64>(themeMode_));
 }
 
 void AppSettings::cycleThemeMode() {
@@ -102,7 +120,7 @@ void AppSettings::setShowSanadInResults(bool value) {
   if (value == showSanadInResults_) return;
   showSanadInResults_ = value;
   emit changed();
-  if (prefs_) reportWrite(prefs_->setBool(kShowSanadKey, showSanadInResults_));
+  save(kShowSanadKey, showSanadInResults_);
 }
 
 void AppSettings::toggleBookmark(qint64 id) {
@@ -117,9 +135,19 @@ void AppSettings::toggleBookmark(qint64 id) {
   QStringList texts;
   texts.reserve(bookmarks_.size());
   for (qint64 bookmark : bookmarks_) texts.append(QString::number(bookmark));
-  reportWrite(prefs_->setStringList(kBookmarksKey, texts));
+  save(kBookmarksKey, texts);
 }
 
-void AppSettings::reportWrite(bool written) {
-  if (!written) emit saveFailed(reasonText(prefs_->lastWriteFailure()));
+void AppSettings::flush() {
+  if (saver_) saver_->flush();
+}
+
+void AppSettings::setWriteDelay(std::chrono::milliseconds delay) {
+  if (saver_) saver_->setDelay(delay);
+}
+
+void AppSettings::save(const QString& key, const PreferenceValue& value) {
+  if (!saver_) return;
+  prefs_->stage(key, value);
+  saver_->schedule();
 }

@@ -3,15 +3,19 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <chrono>
 #include <memory>
 
+#include "core/preferences_saver.h"
 #include "core/preferences_store.h"
 #include "core/theme.h"
 
 // The user's settings: reading font size, theme, sanad in search results and
-// the ordered bookmark set. Every change updates memory, emits changed(), then
-// writes the preferences store (when there is one); a failed write emits
-// saveFailed() and keeps the value in memory.
+// the ordered bookmark set. Every change updates memory and emits changed()
+// at once; the preferences store (when there is one) is written shortly
+// after, off the UI thread, a burst of changes in one write. A failed write
+// emits saveFailed() and keeps the value in memory. Pending writes are
+// finished when the application quits and when the settings go.
 class AppSettings : public QObject {
   Q_OBJECT
 
@@ -26,6 +30,7 @@ class AppSettings : public QObject {
                        bool showSanadInResults = false,
                        const QList<qint64>& bookmarkedIds = {},
                        QObject* parent = nullptr);
+  ~AppSettings() override;
 
   // Reads the four keys from the store. Throws PreferencesError when a stored
   // value has the wrong type (the message names the key).
@@ -45,6 +50,12 @@ class AppSettings : public QObject {
   void setShowSanadInResults(bool value);
   void toggleBookmark(qint64 id);
 
+  // Writes any change not yet in the file, now; returns when it is written
+  // (or has failed, which emits saveFailed()).
+  void flush();
+  // How long a change waits for others to join its write.
+  void setWriteDelay(std::chrono::milliseconds delay);
+
  signals:
   void changed();
   // A change could not be written. It stays in memory for this session, and the
@@ -53,9 +64,10 @@ class AppSettings : public QObject {
   void saveFailed(const QString& reason);
 
  private:
-  void reportWrite(bool written);
+  void save(const QString& key, const PreferenceValue& value);
 
   std::shared_ptr<PreferencesStore> prefs_;
+  std::unique_ptr<PreferencesSaver> saver_;
   double fontSize_;
   AppThemeMode themeMode_;
   bool showSanadInResults_;

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 using Json = nlohmann::ordered_json;
 
@@ -102,6 +105,23 @@ Json readFile(const QString& path) {
   return root;
 }
 
+Json toJson(const PreferenceValue& value) {
+  return std::visit(
+      [](const auto& v) -> Json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, QStringList>) {
+          Json list = Json::array();
+          for (const QString& text : v) list.push_back(text.toStdString());
+          return list;
+        } else if constexpr (std::is_same_v<T, QString>) {
+          return v.toStdString();
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
 }  // namespace
 
 struct PreferencesStore::Impl {
@@ -116,26 +136,35 @@ struct PreferencesStore::Impl {
   }
 
   std::optional<FileWriteFailure> lastWriteFailure;
+  mutable std::atomic<int> fileWrites = 0;
 
-  // Always writes every value, so the first write after a failed one saves all.
-  bool write() {
+  // Always every value, so the first write after a failed one saves all.
+  QByteArray serialize() const {
+    const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return QByteArray(text.data(), qsizetype(text.size()));
+  }
+
+  // Reads only `directory` and `path`, which never change after opening.
+  std::optional<FileWriteFailure> writeSerialized(const QByteArray& bytes) const {
     try {
       if (!QDir().mkpath(directory)) {
-        lastWriteFailure = FileWriteFailure{FileWriteFailure::Kind::other,
-                                            QStringLiteral("cannot create the folder ") + directory};
-        return false;
+        return FileWriteFailure{FileWriteFailure::Kind::other, QStringLiteral("cannot create the folder ") + directory};
       }
-      const std::string text = values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-      lastWriteFailure = writeFileAtomically(path, QByteArrayView(text.data(), qsizetype(text.size())));
+      std::optional<FileWriteFailure> failure = writeFileAtomically(path, bytes);
+      if (!failure) ++fileWrites;
+      return failure;
+    } catch (const std::exception& e) {
+      return FileWriteFailure{FileWriteFailure::Kind::other, QString::fromUtf8(e.what())};
+    }
+  }
+
+  bool write() {
+    try {
+      lastWriteFailure = writeSerialized(serialize());
     } catch (const std::exception& e) {
       lastWriteFailure = FileWriteFailure{FileWriteFailure::Kind::other, QString::fromUtf8(e.what())};
     }
     return !lastWriteFailure;
-  }
-
-  bool set(const QString& key, Json value) {
-    values[key.toStdString()] = std::move(value);
-    return write();
   }
 };
 
@@ -207,23 +236,46 @@ std::optional<QString> PreferencesStore::getString(const QString& key) const {
   return QString::fromStdString(value->get_ref<const std::string&>());
 }
 
-bool PreferencesStore::setDouble(const QString& key, double value) { return d->set(key, Json(value)); }
+bool PreferencesStore::setDouble(const QString& key, double value) {
+  stage(key, value);
+  return save();
+}
 
-bool PreferencesStore::setInt(const QString& key, qint64 value) { return d->set(key, Json(value)); }
+bool PreferencesStore::setInt(const QString& key, qint64 value) {
+  stage(key, value);
+  return save();
+}
 
-bool PreferencesStore::setBool(const QString& key, bool value) { return d->set(key, Json(value)); }
+bool PreferencesStore::setBool(const QString& key, bool value) {
+  stage(key, value);
+  return save();
+}
 
 bool PreferencesStore::setStringList(const QString& key, const QStringList& value) {
-  Json list = Json::array();
-  for (const QString& text : value) list.push_back(text.toStdString());
-  return d->set(key, std::move(list));
+  stage(key, value);
+  return save();
 }
 
 bool PreferencesStore::setString(const QString& key, const QString& value) {
-  return d->set(key, Json(value.toStdString()));
+  stage(key, value);
+  return save();
 }
 
 bool PreferencesStore::remove(const QString& key) {
   d->values.erase(key.toStdString());
   return d->write();
 }
+
+void PreferencesStore::stage(const QString& key, const PreferenceValue& value) {
+  d->values[key.toStdString()] = toJson(value);
+}
+
+bool PreferencesStore::save() { return d->write(); }
+
+QByteArray PreferencesStore::serialize() const { return d->serialize(); }
+
+std::optional<FileWriteFailure> PreferencesStore::writeSerialized(const QByteArray& bytes) const {
+  return d->writeSerialized(bytes);
+}
+
+int PreferencesStore::fileWrites() const { return d->fileWrites; }

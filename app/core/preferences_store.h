@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 #include "core/durable_file.h"
 
@@ -18,6 +19,9 @@ class PreferencesError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// One stored value, in the JSON type it keeps in the file.
+using PreferenceValue = std::variant<double, qint64, bool, QStringList, QString>;
 
 class PreferencesStore {
  public:
@@ -42,6 +46,22 @@ class PreferencesStore {
   bool setStringList(const QString& key, const QStringList& value);
   bool setString(const QString& key, const QString& value);
   bool remove(const QString& key);
+
+  // Changes a value in memory only; the next save() or set*() writes it
+  // together with every other value.
+  void stage(const QString& key, const PreferenceValue& value);
+  // Writes every value now. Returns false when the file could not be written.
+  bool save();
+
+  // Writing on another thread: the file's bytes as save() would write them
+  // now, and the write of such bytes. writeSerialized touches nothing of the
+  // store but its file, so a worker may run it while values change; callers
+  // run one at a time, in the order the bytes were taken.
+  QByteArray serialize() const;
+  std::optional<FileWriteFailure> writeSerialized(const QByteArray& bytes) const;
+
+  // How many times the file has been replaced since the store was opened.
+  int fileWrites() const;
 
   // Why the latest write failed; absent once a write succeeds.
   const std::optional<FileWriteFailure>& lastWriteFailure() const;

@@ -1,5 +1,6 @@
 // Any preferences file: the settings load, or start-up gets PreferencesError
 // naming the file or key; never another exception or a memory error.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,12 @@ QString scratchFolderTemplate() {
 
 }  // namespace
 
+// The settings schedule their writes on a timer, which needs an application.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static QCoreApplication app(*argc, *argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QTemporaryDir folder(scratchFolderTemplate());
   static const QString path = QDir(folder.path()).filePath(QStringLiteral("preferences.json"));
@@ -32,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A change rewrites the whole file, with keys the settings never read:
     // what the store writes it must read back the same.
     settings->cycleThemeMode();
+    settings->flush();
     const auto reloaded = AppSettings::load(PreferencesStore::open(folder.path()));
     if (reloaded->themeMode() != settings->themeMode() ||
         reloaded->bookmarkedHadithIds() != settings->bookmarkedHadithIds() ||

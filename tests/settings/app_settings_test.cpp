@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "settings/settings_child.h"
 #include "support/write_failures.h"
 
 namespace {
@@ -113,16 +119,19 @@ TEST_F(AppSettingsTest, FontStepsStopAtTheLimitsWithoutNotifyingOrWriting) {
   for (int i = 0; i < 6; ++i) settings->increaseFont();
   EXPECT_EQ(settings->fontSize(), 34);
   EXPECT_EQ(notifications, 6);
+  settings->flush();
   EXPECT_EQ(stored()["orvane_font_size"], Json(34.0));
 
   QFile::remove(prefsPath());
   settings->increaseFont();
   settings->setFontSize(99);
+  settings->flush();
   EXPECT_EQ(notifications, 6);
   EXPECT_FALSE(QFile::exists(prefsPath()));
 
   for (int i = 0; i < 9; ++i) settings->decreaseFont();
   EXPECT_EQ(settings->fontSize(), 16);
+  settings->flush();
   EXPECT_EQ(notifications, 15);
   EXPECT_TRUE(stored()["orvane_font_size"].is_number_float());
 }
@@ -131,9 +140,11 @@ TEST_F(AppSettingsTest, ClampedLoadIsRewrittenOnlyByTheNextChange) {
   store(R"({"orvane_font_size": 40.0})");
   auto settings = load();
   settings->increaseFont();
+  settings->flush();
   EXPECT_EQ(stored()["orvane_font_size"], Json(40.0));
   EXPECT_EQ(notifications, 0);
   settings->decreaseFont();
+  settings->flush();
   EXPECT_EQ(stored()["orvane_font_size"], Json(32.0));
 }
 
@@ -142,6 +153,7 @@ TEST_F(AppSettingsTest, CycleThemeVisitsEveryModeAndWritesItsIndex) {
   const AppThemeMode expected[] = {AppThemeMode::light, AppThemeMode::dark, AppThemeMode::warmPaper};
   for (int step = 0; step < 3; ++step) {
     settings->cycleThemeMode();
+    settings->flush();
     EXPECT_EQ(settings->themeMode(), expected[step]);
     EXPECT_EQ(stored()["orvane_theme_mode"], Json(static_cast<int>(expected[step])));
   }
@@ -155,9 +167,11 @@ TEST_F(AppSettingsTest, ToggleBookmarkKeepsOrderAndStoresDecimalTexts) {
   store(R"({"orvane_bookmarks": ["12", "x", "5"]})");
   auto settings = load();
   settings->toggleBookmark(7);
+  settings->flush();
   EXPECT_EQ(settings->bookmarkedHadithIds(), (QList<qint64>{12, 5, 7}));
   EXPECT_EQ(stored()["orvane_bookmarks"], Json({"12", "5", "7"}));
   settings->toggleBookmark(5);
+  settings->flush();
   EXPECT_EQ(settings->bookmarkedHadithIds(), (QList<qint64>{12, 7}));
   EXPECT_FALSE(settings->isBookmarked(5));
   EXPECT_TRUE(settings->isBookmarked(7));
@@ -165,20 +179,76 @@ TEST_F(AppSettingsTest, ToggleBookmarkKeepsOrderAndStoresDecimalTexts) {
   EXPECT_EQ(notifications, 2);
 }
 
-TEST_F(AppSettingsTest, ListenersSeeTheNewValueBeforeItIsWritten) {
-  auto settings = load();
-  Json onDiskDuringNotification;
+// The setter returns before anything is written: the frame that shows the
+// change never waits for the disk. The write follows from the event loop.
+TEST_F(AppSettingsTest, ListenersSeeTheNewValueAndTheFileFollowsFromTheEventLoop) {
+  auto prefs = PreferencesStore::open(dir.path());
+  auto settings = AppSettings::load(prefs);
   bool sanadDuringNotification = false;
-  QObject::connect(settings.get(), &AppSettings::changed, [&] {
-    sanadDuringNotification = settings->showSanadInResults();
-    onDiskDuringNotification = stored();
-  });
+  QObject::connect(settings.get(), &AppSettings::changed,
+                   [&] { sanadDuringNotification = settings->showSanadInResults(); });
   settings->setShowSanadInResults(true);
   EXPECT_TRUE(sanadDuringNotification);
-  EXPECT_FALSE(onDiskDuringNotification.contains("orvane_show_sanad"));
+  EXPECT_FALSE(stored().contains("orvane_show_sanad"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prefs->fileWrites() == 1; }, 5000));
   EXPECT_EQ(stored()["orvane_show_sanad"], Json(true));
 }
 
+TEST_F(AppSettingsTest, ABurstOfFontSizeClicksIsAFewWritesOfTheLastSize) {
+  auto prefs = PreferencesStore::open(dir.path());
+  auto settings = AppSettings::load(prefs);
+  double expected = settings->fontSize();
+  for (int click = 0; click < 50; ++click) {
+    // Up twice, down once: the size climbs to 34 and then stays within a step of it.
+    if (click % 3 == 2) {
+      settings->decreaseFont();
+      expected = std::max(expected - 2, 16.0);
+    } else {
+      settings->increaseFont();
+      expected = std::min(expected + 2, 34.0);
+    }
+    QTest::qWait(1);  // the event loop turns between clicks
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return prefs->fileWrites() > 0; }, 5000));
+  QTest::qWait(300);  // anything still to come
+  EXPECT_EQ(stored()["orvane_font_size"], Json(expected));
+  EXPECT_LE(prefs->fileWrites(), 5);
+}
+
+// A host that never destroys its views still writes the change when its
+// event loop quits; this runs in a child process that then ends at once.
+TEST_F(AppSettingsTest, QuittingRightAfterAChangeWritesIt) {
+  QProcess child;
+  child.start(QCoreApplication::applicationFilePath(), {kChangeAndQuitMode, dir.path()});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(stored()["orvane_font_size"], Json(kChangeAndQuitFontSize));
+}
+
+// Killed at different moments of a burst of writes, the process leaves a
+// whole file each time: the previous one or a complete new one.
+TEST_F(AppSettingsTest, KillingTheProcessMidBurstLeavesAWholeFile) {
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {kBurstMode, dir.path()});
+    ASSERT_TRUE(child.waitForReadyRead(60000)) << child.readAllStandardError().toStdString();
+    ASSERT_EQ(child.readLine(), "ready\n");
+    QThread::msleep(10 + 23 * round);
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+
+    const QByteArray bytes = fileBytes();
+    ASSERT_TRUE(bytes.endsWith("}\n")) << bytes.right(80).toStdString();
+    std::unique_ptr<AppSettings> reloaded;
+    ASSERT_NO_THROW(reloaded = AppSettings::load(PreferencesStore::open(dir.path())));
+    // The burst toggles 40 bookmarks of its own on top of the base set.
+    EXPECT_GE(reloaded->bookmarkedHadithIds().size(), kBurstBaseBookmarks);
+    EXPECT_LE(reloaded->bookmarkedHadithIds().size(), kBurstBaseBookmarks + 40);
+  }
+}
+
+// Destroyed right after the changes, the settings finish their write first.
 TEST_F(AppSettingsTest, ChangesSurviveAReload) {
   {
     auto settings = load();
@@ -210,11 +280,14 @@ TEST_F(AppSettingsTest, FailedWriteKeepsTheNewValueAndSaysWhy) {
   EXPECT_NO_THROW(settings->toggleBookmark(4));
   EXPECT_TRUE(settings->isBookmarked(4));
   EXPECT_EQ(notifications, 1);
+  // Told from the event loop, once the write on the worker has failed.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !reasons.isEmpty(); }, 5000));
   EXPECT_EQ(reasons, QStringList{QStringLiteral("تعذّرت الكتابة على القرص")});
 
   // The next write that succeeds saves everything changed meanwhile.
   ASSERT_TRUE(QFile::remove(storeDir));
   settings->setShowSanadInResults(true);
+  settings->flush();
   EXPECT_EQ(reasons.size(), 1);
   const auto reloaded = AppSettings::load(PreferencesStore::open(storeDir));
   EXPECT_EQ(reloaded->bookmarkedHadithIds(), QList<qint64>{4});
@@ -236,10 +309,12 @@ TEST(AppSettingsSaveFailure, ReasonNamesAFullDiskOrAReadOnlyFolder) {
     if (!disk.skipReason().isEmpty()) GTEST_SKIP() << disk.skipReason().toStdString();
     auto settings = AppSettings::load(PreferencesStore::open(disk.path()));
     settings->toggleBookmark(1);
+    settings->flush();
     ASSERT_TRUE(c.breakDisk(disk));
     QStringList reasons;
     QObject::connect(settings.get(), &AppSettings::saveFailed, [&](const QString& reason) { reasons << reason; });
     settings->toggleBookmark(2);
+    settings->flush();
     EXPECT_EQ(reasons, QStringList{QString::fromUtf8(c.reason)});
     EXPECT_EQ(settings->bookmarkedHadithIds(), (QList<qint64>{1, 2}));
     EXPECT_EQ(AppSettings::load(PreferencesStore::open(disk.path()))->bookmarkedHadithIds(), QList<qint64>{1});

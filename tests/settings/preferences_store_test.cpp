@@ -72,6 +72,23 @@ TEST_F(PreferencesStoreTest, ValuesKeepTheirJsonTypeAcrossReopen) {
   EXPECT_EQ(PreferencesStore::open(dir.path())->getBool("orvane_show_sanad"), std::nullopt);
 }
 
+// What a deferred write relies on: staged values change memory only, and the
+// next save writes them all together.
+TEST_F(PreferencesStoreTest, StagedValuesWaitForTheNextSave) {
+  auto store = PreferencesStore::open(dir.path());
+  store->stage("orvane_font_size", 24.0);
+  store->stage("orvane_bookmarks", QStringList{"3"});
+  EXPECT_EQ(store->getDouble("orvane_font_size"), 24.0);
+  EXPECT_FALSE(QFile::exists(prefsPath()));
+  EXPECT_EQ(store->fileWrites(), 0);
+
+  EXPECT_TRUE(store->save());
+  EXPECT_EQ(store->fileWrites(), 1);
+  auto reopened = PreferencesStore::open(dir.path());
+  EXPECT_EQ(reopened->getDouble("orvane_font_size"), 24.0);
+  EXPECT_EQ(reopened->getStringList("orvane_bookmarks"), QStringList{"3"});
+}
+
 TEST_F(PreferencesStoreTest, DamagedFileFailsToOpenAndIsLeftUntouched) {
   const struct {
     const char* name;

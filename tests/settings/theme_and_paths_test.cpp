@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "core/app_paths.h"
@@ -49,11 +50,17 @@ TEST(AppThemesTest, ModesBeyondTheLastAreDark) {
 }
 
 TEST(AppPathsTest, AssetsBesideTheProgramAndAPerUserDataDirectory) {
+  // The names the host sets; this program's own are put back afterwards.
+  const QString programName = QCoreApplication::applicationName();
+  QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+  QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
   const AppPaths paths = AppPaths::standard("/opt/velmora");
+  QCoreApplication::setOrganizationName(QString());
+  QCoreApplication::setApplicationName(programName);
+
   EXPECT_EQ(paths.assetsDir, QStringLiteral("/opt/velmora/data/assets"));
-  // No application name is set here: the data must still get a folder of its own.
   EXPECT_TRUE(QDir::isAbsolutePath(paths.appDataDir));
-  EXPECT_TRUE(paths.appDataDir.endsWith(QStringLiteral("/Velmora"))) << paths.appDataDir.toStdString();
+  EXPECT_TRUE(paths.appDataDir.endsWith(QStringLiteral("/Velmora/Velmora"))) << paths.appDataDir.toStdString();
 }
 
 }  // namespace

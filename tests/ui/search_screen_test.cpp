@@ -213,6 +213,7 @@ TEST_F(SearchScreenTest, SanadChipShowsSanadEverywhereAndSurvivesARestart) {
   EXPECT_TRUE(screen->sanadChip()->isChecked());
   forEachCard(screen->resultList(), [](HadithCard* c) { EXPECT_TRUE(c->isSanadShown()); });
 
+  stored->flush();
   EXPECT_TRUE(AppSettings::load(PreferencesStore::open(dir.path()))->showSanadInResults());
 }
 

@@ -195,6 +195,7 @@ TEST(StartupTest, AChangeThatCannotBeSavedIsKeptAndToldInArabic) {
   {
     const FileSizeLimit noRoom(16);
     app.settings().toggleBookmark(100001);
+    app.settings().flush();
   }
   EXPECT_TRUE(app.settings().isBookmarked(100001));
   SnackBar* message = SnackBar::current(app.navigator()->top());

@@ -10,8 +10,9 @@
 #include "ui/widgets/catalog_book_card.h"
 #include "ui/widgets/centered_column.h"
 #include "ui/widgets/chip.h"
-#include "ui/widgets/virtual_card_list.h"
+#include "ui/widgets/search_as_you_type.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/virtual_card_list.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ CatalogScreen::CatalogScreen(const CatalogRepository& repository, UrlOpener open
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  auto* top = new CenteredColumn();
-  top->column()->setContentsMargins(16, 16, 16, 4);
-  top->column()->setSpacing(10);
+  auto* top = makeSearchHeader();
   field_ = new TextField();
   field_->setObjectName(QStringLiteral("catalogField"));
   field_->setLeadingGlyph(IconGlyph::bookStack);
@@ -80,20 +79,7 @@ QWidget* CatalogScreen::buildCategoryRow() {
     categoryChips_.append(chip);
   }
   chips->addStretch(1);
-
-  // Scrolls sideways when the window is too narrow for every chip.
-  auto* scroller = new QScrollArea();
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroller->setAutoFillBackground(false);
-  scroller->viewport()->setAutoFillBackground(false);
-  row->setAutoFillBackground(false);
-  scroller->setWidget(row);
-  scroller->setFixedHeight(row->sizeHint().height() + 12);
-  scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return scroller;
+  return makeSidewaysScroller(row);
 }
 
 QList<CatalogBookCard*> CatalogScreen::bookCards() const {

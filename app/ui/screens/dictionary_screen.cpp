@@ -22,8 +22,9 @@
 #include "ui/widgets/dictionary_entry_card.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/info_pill.h"
-#include "ui/widgets/virtual_card_list.h"
+#include "ui/widgets/search_as_you_type.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/virtual_card_list.h"
 
 namespace {
 
@@ -95,10 +96,7 @@ DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settin
                                    QWidget* parent)
     : QWidget(parent), database_(database), settings_(settings) {
   setLayoutDirection(Qt::RightToLeft);
-  _debounce = new QTimer(this);
-  _debounce->setSingleShot(true);
-  _debounce->setInterval(kDebounceMs);
-  _debounce->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5 % early
+  _debounce = makeDebounceTimer(kDebounceMs, this);
   connect(_debounce, &QTimer::timeout, this, [this] { _runSearch(debouncedText_); });
 
   // Read before any widget exists: a damaged database fails the construction.
@@ -109,9 +107,7 @@ DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settin
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  auto* top = new CenteredColumn();
-  top->column()->setContentsMargins(16, 16, 16, 4);
-  top->column()->setSpacing(10);
+  auto* top = makeSearchHeader();
   field_ = new TextField();
   field_->setObjectName(QStringLiteral("dictionaryField"));
   field_->setLeadingGlyph(IconGlyph::search);
@@ -180,20 +176,7 @@ QWidget* DictionaryScreen::buildFilterRow() {
   connect(letterChip_, &QAbstractButton::clicked, this, &DictionaryScreen::closeLetter);
   chips->addWidget(letterChip_);
   chips->addStretch(1);
-
-  // Scrolls sideways when the window is too narrow for every chip.
-  auto* scroller = new QScrollArea();
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroller->setAutoFillBackground(false);
-  scroller->viewport()->setAutoFillBackground(false);
-  row->setAutoFillBackground(false);
-  scroller->setWidget(row);
-  scroller->setFixedHeight(row->sizeHint().height() + 12);
-  scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return scroller;
+  return makeSidewaysScroller(row);
 }
 
 QWidget* DictionaryScreen::buildAlphabetHome() {

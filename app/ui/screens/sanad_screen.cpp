@@ -20,6 +20,7 @@
 #include "ui/widgets/card.h"
 #include "ui/widgets/centered_column.h"
 #include "ui/widgets/chip.h"
+#include "ui/widgets/search_as_you_type.h"
 #include "ui/widgets/text_field.h"
 
 namespace {
@@ -49,10 +50,7 @@ std::optional<QString> tierOf(const TierChoice& choice) {
 SanadScreen::SanadScreen(OrvaneDatabase& database, AppSettings& settings, QWidget* parent)
     : QWidget(parent), database_(database), settings_(settings) {
   setLayoutDirection(Qt::RightToLeft);
-  _debounce = new QTimer(this);
-  _debounce->setSingleShot(true);
-  _debounce->setInterval(kDebounceMs);
-  _debounce->setTimerType(Qt::PreciseTimer);
+  _debounce = makeDebounceTimer(kDebounceMs, this);
   connect(_debounce, &QTimer::timeout, this, &SanadScreen::_loadNarrators);
 
   auto* page = new QVBoxLayout(this);

@@ -23,6 +23,7 @@
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/hadith_card.h"
 #include "ui/widgets/reading_text.h"
+#include "ui/widgets/search_as_you_type.h"
 #include "ui/widgets/text_field.h"
 
 namespace {
@@ -56,19 +57,14 @@ constexpr int kNoResultsTextSize = 17;
 SearchScreen::SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWidget* parent)
     : QWidget(parent), database_(database), settings_(settings) {
   setLayoutDirection(Qt::RightToLeft);
-  _debounce = new QTimer(this);
-  _debounce->setSingleShot(true);
-  _debounce->setInterval(kDebounceMs);
-  _debounce->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5 % early
+  _debounce = makeDebounceTimer(kDebounceMs, this);
   connect(_debounce, &QTimer::timeout, this, [this] { _runSearch(debouncedText_); });
 
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
 
-  auto* top = new CenteredColumn();
-  top->column()->setContentsMargins(16, 16, 16, 4);
-  top->column()->setSpacing(10);
+  auto* top = makeSearchHeader();
   field_ = new TextField();
   field_->setObjectName(QStringLiteral("searchField"));
   field_->setLeadingGlyph(IconGlyph::search);
@@ -130,20 +126,7 @@ QWidget* SearchScreen::buildFilterRow() {
           [this](bool checked) { settings_.setShowSanadInResults(checked); });
   chips->addWidget(sanadChip_);
   chips->addStretch(1);
-
-  // Scrolls sideways when the window is too narrow for every chip.
-  auto* scroller = new QScrollArea();
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
-  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroller->setAutoFillBackground(false);
-  scroller->viewport()->setAutoFillBackground(false);
-  row->setAutoFillBackground(false);
-  scroller->setWidget(row);
-  scroller->setFixedHeight(row->sizeHint().height() + 12);
-  scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return scroller;
+  return makeSidewaysScroller(row);
 }
 
 QWidget* SearchScreen::buildIntroduction() {

@@ -31,3 +31,18 @@ QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
   content->setAutoFillBackground(false);
   return area;
 }
+
+QScrollArea* makeSidewaysScroller(QWidget* row) {
+  auto* scroller = new QScrollArea();
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroller->setAutoFillBackground(false);
+  scroller->viewport()->setAutoFillBackground(false);
+  row->setAutoFillBackground(false);
+  scroller->setWidget(row);
+  scroller->setFixedHeight(row->sizeHint().height() + 12);
+  scroller->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return scroller;
+}

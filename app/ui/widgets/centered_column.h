@@ -27,3 +27,7 @@ class CenteredColumn : public QWidget {
 // A frameless vertical scroll area on the page background that resizes its
 // widget to its width.
 QScrollArea* makeScrollArea(QWidget* content, QWidget* parent = nullptr);
+
+// A row of chips at its own height that scrolls sideways when the window is
+// too narrow for every chip.
+QScrollArea* makeSidewaysScroller(QWidget* row);

@@ -5,9 +5,9 @@
 // The tree benchmarks draw the largest tree of the sample database (the
 // bundled one beside the build, or --sample=FILE) and a generated tree of 300
 // nodes and 400 edges, in a 1280×720 window as the tree screen shows them.
-// The narrator searches run on a large database such as the one
-// `orvane-dbbuild --synthetic 100000 --corpus data/sample --out FILE` writes
-// (--db=FILE or VELMORA_BENCH_DB=FILE); without one they are left out.
+// The narrator searches run on the bundled database and on a large one such as
+// the one `orvane-dbbuild --synthetic 100000 --corpus data/sample --out FILE`
+// writes (--db=FILE or VELMORA_BENCH_DB=FILE).
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,6 +19,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 
 #include "core/theme.h"
 #include "data/orvane_db.h"
@@ -66,10 +68,15 @@ IsnadTree largestTree(OrvaneDatabase& database) {
 }
 
 // Twelve rows of 25 narrators; each below the first row hears from one above
-// it, and the remaining edges join random neighbours of adjacent rows.
+// it, and the remaining edges join random neighbours of adjacent rows. Every
+// narrator has a name of its own, as in a real tree, so no shaped text is
+// shared between cards by chance.
 IsnadTree generatedTree() {
-  const QStringList names = {"محمد بن عبد الله بن المثنى", "سفيان بن عيينة", "عبد الرحمن بن مهدي", "يحيى بن سعيد القطان",
-                             "شعبة بن الحجاج", "مالك بن أنس", "الليث بن سعد", "أبو هريرة"};
+  const QStringList names = {"محمد", "سفيان", "عبد الرحمن", "يحيى", "شعبة", "مالك", "الليث", "إسماعيل", "عبد الله",
+                             "حماد", "سليمان", "إبراهيم", "هشام", "زهير", "وكيع", "قتيبة", "عمرو"};
+  const QStringList fathers = {"سعيد القطان", "عيينة", "مهدي", "الحجاج", "أنس", "سعد", "عبد الله بن المثنى",
+                               "زيد", "حرب", "عروة بن الزبير", "إدريس", "أبي شيبة", "عبد الملك", "دينار",
+                               "أبي أويس", "عمر", "مسلم الزهري", "علي المديني"};
   const QStringList tiers = {"thiqah", "saduq", "sahabi", "weak", "thiqah"};
   std::mt19937 random(7);
   IsnadTree tree;
@@ -80,7 +87,8 @@ IsnadTree generatedTree() {
       IsnadTreeNode node;
       node.id = QStringLiteral("n%1_%2").arg(level).arg(i);
       node.nid = level * kPerLevel + i + 1;
-      node.label = names[(level + i) % names.size()];
+      const int n = level * kPerLevel + i;
+      node.label = names[n % names.size()] + QStringLiteral(" بن ") + fathers[n / names.size() % fathers.size()];
       node.tier = tiers[(level * 3 + i) % tiers.size()];
       node.level = level;
       node.x = (i + 0.5) / kPerLevel;
@@ -103,6 +111,22 @@ IsnadTree generatedTree() {
   return tree;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+  qint64 count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count_;
+    return false;
+  }
+
+ private:
+  qint64 count_ = 0;
+};
+
 // The tree view in a window-sized frame, shown as the tree screen shows it.
 class TreeWindow {
  public:
@@ -112,22 +136,24 @@ class TreeWindow {
     frame_.resize(kWindowWidth, kWindowHeight);
     frame_.show();
     while (!frame_.windowHandle() || !frame_.windowHandle()->isExposed()) QApplication::processEvents();
+    paints_ = new PaintCounter(view_->canvas());
   }
   IsnadTreeView* view() const { return view_; }
-  void paintNow() {
-    QApplication::sendPostedEvents();
-    view_->canvas()->repaint();
-  }
+  // Delivers the pending update as the event loop would: one paint of what changed.
+  void paintNow() { QApplication::sendPostedEvents(); }
+  qint64 paints() const { return paints_->count(); }
 
  private:
   QWidget frame_;
   IsnadTreeView* view_;
+  PaintCounter* paints_;
 };
 
 // A new tree replaces the shown one: shaping every text, placing every card, painting the view.
 void BM_BuildAndPaint(benchmark::State& state, IsnadTree tree, double scale) {
   TreeWindow window;
   qint64 generation = 0;
+  const qint64 paintsBefore = window.paints();
   for (auto _ : state) {
     tree.hadith_id = ++generation;  // another hadith each time: the view resets
     window.view()->setTree(tree);
@@ -136,6 +162,7 @@ void BM_BuildAndPaint(benchmark::State& state, IsnadTree tree, double scale) {
   }
   state.counters["nodes"] = double(tree.nodes.size());
   state.counters["edges"] = double(tree.edges.size());
+  state.counters["paints_per_step"] = double(window.paints() - paintsBefore) / double(state.iterations());
 }
 
 // One step of a drag: the canvas moves and repaints.
@@ -146,10 +173,12 @@ void BM_PanRepaint(benchmark::State& state, IsnadTree tree, double scale) {
   window.paintNow();
   IsnadTreeCanvas* canvas = window.view()->canvas();
   int step = 0;
+  const qint64 paintsBefore = window.paints();
   for (auto _ : state) {
     canvas->panBy(QPointF((step++ / 20) % 2 ? 15 : -15, 0));
     window.paintNow();
   }
+  state.counters["paints_per_step"] = double(window.paints() - paintsBefore) / double(state.iterations());
 }
 
 void BM_SearchNarrators(benchmark::State& state, OrvaneDatabase* database, QString query) {
@@ -199,16 +228,16 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("tree/300_nodes/pan_repaint_whole_at_0.35", BM_PanRepaint, generated, 0.35)
       ->Unit(benchmark::kMillisecond);
-  if (syntheticDb) {
-    benchmark::RegisterBenchmark("searchNarrators/common_name", BM_SearchNarrators, syntheticDb.get(),
-                                 QString::fromUtf16(u"بن"))
+  for (const auto& [name, database] : {std::pair{"synthetic", syntheticDb.get()}, std::pair{"bundled", sampleDb.get()}}) {
+    if (!database) continue;
+    benchmark::RegisterBenchmark((std::string("searchNarrators/") + name + "/common_name").c_str(), BM_SearchNarrators,
+                                 database, QString::fromUtf16(u"بن"))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("searchNarrators/rare_name", BM_SearchNarrators, syntheticDb.get(),
-                                 QString::fromUtf16(u"الزهري"))
+    benchmark::RegisterBenchmark((std::string("searchNarrators/") + name + "/rare_name").c_str(), BM_SearchNarrators,
+                                 database, QString::fromUtf16(u"الزهري"))
         ->Unit(benchmark::kMillisecond);
-  } else {
-    std::printf("isnad_tree_bench: no --db=FILE; the narrator searches are left out\n");
   }
+  if (!syntheticDb) std::printf("isnad_tree_bench: no --db=FILE; the narrator searches on it are left out\n");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

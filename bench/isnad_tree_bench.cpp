@@ -181,6 +181,21 @@ void BM_PanRepaint(benchmark::State& state, IsnadTree tree, double scale) {
   state.counters["paints_per_step"] = double(window.paints() - paintsBefore) / double(state.iterations());
 }
 
+// The whole view repainted where it stands, as after a hover change or a glide of a fraction of a pixel.
+void BM_FullRepaint(benchmark::State& state, IsnadTree tree, double scale) {
+  TreeWindow window;
+  window.view()->setTree(tree);
+  window.view()->_zoomBy(scale);
+  window.paintNow();
+  IsnadTreeCanvas* canvas = window.view()->canvas();
+  const qint64 paintsBefore = window.paints();
+  for (auto _ : state) {
+    canvas->update();
+    window.paintNow();
+  }
+  state.counters["paints_per_step"] = double(window.paints() - paintsBefore) / double(state.iterations());
+}
+
 void BM_SearchNarrators(benchmark::State& state, OrvaneDatabase* database, QString query) {
   qsizetype found = 0;
   for (auto _ : state) {
@@ -227,6 +242,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("tree/300_nodes/pan_repaint", BM_PanRepaint, generated, 1.0)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("tree/300_nodes/pan_repaint_whole_at_0.35", BM_PanRepaint, generated, 0.35)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("tree/300_nodes/full_repaint", BM_FullRepaint, generated, 1.0)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("tree/300_nodes/full_repaint_whole_at_0.35", BM_FullRepaint, generated, 0.35)
       ->Unit(benchmark::kMillisecond);
   for (const auto& [name, database] : {std::pair{"synthetic", syntheticDb.get()}, std::pair{"bundled", sampleDb.get()}}) {
     if (!database) continue;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,6 +76,15 @@ class IsnadTreeViewTest : public ::testing::Test {
   }
 
   IsnadTreeCanvas* canvas() const { return view.canvas(); }
+  // What the window shows now: its backing store after pending updates, not a fresh render.
+  QImage shown() {
+    QApplication::sendPostedEvents();
+    return view.screen()->grabWindow(view.winId()).toImage();
+  }
+  QImage repaintedInFull() {
+    canvas()->update();
+    return shown();
+  }
   QPoint onScreen(QPointF canvasPoint) const { return canvas()->mapFromCanvas(canvasPoint).toPoint(); }
   QPointF cardCentre(int index) const { return canvas()->drawing()->cards()[index].rect.center(); }
 
@@ -127,6 +137,30 @@ TEST_F(IsnadTreeViewTest, PanningStopsWithAtMost140OfEmptySpacePastAnEdge) {
   const QSizeF canvasSize = canvas()->drawing()->canvasSize();
   EXPECT_DOUBLE_EQ(canvas()->offset().x(), canvas()->width() - (canvasSize.width() + 140) * 2);
   EXPECT_DOUBLE_EQ(canvas()->offset().y(), canvas()->height() - (canvasSize.height() + 140) * 2);
+}
+
+TEST_F(IsnadTreeViewTest, APannedOrRethemedViewShowsWhatAFullRepaintShows) {
+  // Whole-pixel moves shift what is shown and paint only the uncovered strips;
+  // card faces are pictures kept per scale and theme.
+  view._zoomBy(1.5);
+  shown();
+  for (const QPointF step : {QPointF(-15, 0), QPointF(-15, -7), QPointF(0, 12), QPointF(-2.5, 0.25)}) {
+    canvas()->panBy(step);
+    const QImage panned = shown();
+    EXPECT_EQ(panned, repaintedInFull()) << step.x() << "," << step.y();
+  }
+  UiTheme::apply(AppThemes::forMode(AppThemeMode::dark));
+  const QImage dark = shown();
+  IsnadTreeView fresh;
+  fresh.resize(view.size());
+  fresh.setTree(twoNodeTree(1));
+  fresh.canvas()->zoomBy(canvas()->scale());
+  fresh.canvas()->panBy(canvas()->offset());
+  fresh.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+  QApplication::sendPostedEvents();
+  EXPECT_EQ(dark, fresh.screen()->grabWindow(fresh.winId()).toImage());
+  useWarmPaperTheme();
 }
 
 TEST_F(IsnadTreeViewTest, AnotherHadithResetsTheViewAndTheSameHadithKeepsIt) {

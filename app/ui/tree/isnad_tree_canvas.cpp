@@ -40,7 +40,10 @@ IsnadTreeCanvas::IsnadTreeCanvas(QWidget* parent) : QWidget(parent) {
   glide_->setInterval(kGlideIntervalMs);
   glide_->setTimerType(Qt::PreciseTimer);
   connect(glide_, &QTimer::timeout, this, &IsnadTreeCanvas::glideStep);
-  UiTheme::onChanged(this, [this] { update(); });
+  UiTheme::onChanged(this, [this] {
+    faces_.clear();
+    update();
+  });
 }
 
 IsnadTreeCanvas::~IsnadTreeCanvas() = default;
@@ -87,9 +90,23 @@ void IsnadTreeCanvas::panBy(QPointF delta) {
       clampAxis(proposed.x(), offset_.x(), canvas.width(), width(), scale_, kBoundaryMargin),
       clampAxis(proposed.y(), offset_.y(), canvas.height(), height(), scale_, kBoundaryMargin));
   if (clamped == offset_) return;
-  offset_ = clamped;
-  update();
+  moveView(clamped);
   emit viewChanged();
+}
+
+void IsnadTreeCanvas::moveView(QPointF offset) {
+  const QPointF moved = (offset - offset_) * devicePixelRatioF();
+  offset_ = offset;
+  // A move by whole device pixels shifts what is drawn and paints only the uncovered strips;
+  // the picture comes out the same as a full repaint, since everything keeps its pixel phase.
+  const bool whole = moved.x() == std::round(moved.x()) && moved.y() == std::round(moved.y()) &&
+                     devicePixelRatioF() == std::round(devicePixelRatioF());
+  if (whole && std::abs(moved.x()) < width() && std::abs(moved.y()) < height()) {
+    const QPointF logical = moved / devicePixelRatioF();
+    scroll(int(logical.x()), int(logical.y()));
+  } else {
+    update();
+  }
 }
 
 bool IsnadTreeCanvas::isGliding() const { return glide_->isActive(); }
@@ -97,13 +114,35 @@ bool IsnadTreeCanvas::isGliding() const { return glide_->isActive(); }
 void IsnadTreeCanvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const IsnadTreePalette palette = IsnadTreePalette::fromColors(UiTheme::colors());
-  painter.fillRect(event->rect(), UiTheme::colors().surface);
   painter.fillRect(event->rect(), palette.canvas);
   if (!drawing_) return;
   painter.translate(offset_);
   painter.scale(scale_, scale_);
   const QRectF exposed = painter.worldTransform().inverted().mapRect(QRectF(event->rect()));
-  drawing_->paint(painter, exposed, palette, states_);
+  drawing_->paintEdges(painter, exposed, palette);
+  paintCards(painter, exposed, palette);
+}
+
+void IsnadTreeCanvas::paintCards(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette) {
+  const qreal ratio = devicePixelRatioF();
+  faces_.useDeviceScale(scale_ * ratio, ratio);
+  constexpr qreal reach = IsnadTreeDrawing::kFaceReach;
+  const QRectF reached = exposed.adjusted(-reach, -reach, reach, reach);
+  const auto& cards = drawing_->cards();
+  for (int i = 0; i < cards.size(); ++i) {
+    const IsnadTreeDrawing::Card& card = cards[i];
+    if (!card.rect.intersects(reached)) continue;
+    const IsnadCardState state{states_.hovered == i, states_.pressed == i, states_.focused == i};
+    const QPixmap& face = faces_.face(*drawing_, card, state, palette);
+    // The face goes on whole device pixels, copied rather than resampled; its name moves with it.
+    const QPointF exact = mapFromCanvas(card.rect.topLeft() - QPointF(reach, reach));
+    const QPointF snapped(std::round(exact.x() * ratio) / ratio, std::round(exact.y() * ratio) / ratio);
+    painter.resetTransform();
+    painter.drawPixmap(snapped, face);
+    const QPointF origin = offset_ + snapped - exact;
+    painter.setTransform(QTransform(scale_, 0, 0, scale_, origin.x(), origin.y()));
+    drawing_->paintCardLabel(painter, card, palette);
+  }
 }
 
 int IsnadTreeCanvas::tappableCardAt(QPointF point) const {
@@ -178,15 +217,21 @@ void IsnadTreeCanvas::leaveEvent(QEvent* event) {
 
 void IsnadTreeCanvas::glideStep() {
   const double seconds = std::max(glideClock_.restart(), qint64(1)) / 1000.0;
+  // Whole pixels at a time, the rest carried over: whole-pixel moves only repaint the uncovered strips.
+  const QPointF step = velocity_ * seconds + glideCarry_;
+  const QPointF whole(std::round(step.x()), std::round(step.y()));
+  glideCarry_ = step - whole;
   const QPointF before = offset_;
-  panBy(velocity_ * seconds);
+  panBy(whole);
   velocity_ *= std::exp(-seconds / kGlideTimeConstant);
-  if (offset_ == before || std::hypot(velocity_.x(), velocity_.y()) < kGlideStopSpeed) stopGlide();
+  const bool blocked = !whole.isNull() && offset_ == before;  // at the boundary
+  if (blocked || std::hypot(velocity_.x(), velocity_.y()) < kGlideStopSpeed) stopGlide();
 }
 
 void IsnadTreeCanvas::stopGlide() {
   glide_->stop();
   velocity_ = QPointF();
+  glideCarry_ = QPointF();
 }
 
 void IsnadTreeCanvas::wheelEvent(QWheelEvent* event) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui/tree/isnad_card_faces.h"
 #include "ui/tree/isnad_tree_drawing.h"
 
 class QTimer;
@@ -73,11 +74,14 @@ class IsnadTreeCanvas : public QWidget {
   void glideStep();
   void stopGlide();
   double clampScale(double scale) const;
+  void moveView(QPointF offset);
+  void paintCards(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette);
 
   std::shared_ptr<const IsnadTreeDrawing> drawing_;
   double scale_ = 1;
   QPointF offset_;
   IsnadCardStates states_;
+  IsnadCardFaces faces_;
 
   // Dragging and the glide after it.
   bool dragging_ = false;
@@ -88,4 +92,5 @@ class IsnadTreeCanvas : public QWidget {
   QPointF velocity_;  // viewport pixels per second
   QTimer* glide_;
   QElapsedTimer glideClock_;
+  QPointF glideCarry_;  // the part of a pixel the glide has yet to move
 };

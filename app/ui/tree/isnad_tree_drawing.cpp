@@ -1,6 +1,8 @@
 #include "ui/tree/isnad_tree_drawing.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -20,55 +22,69 @@ constexpr int kOpenIconSize = 12;
 constexpr qreal kCardPaddingX = 10;
 constexpr qreal kLabelToChip = 4;
 
-QTextOption rightToLeft() {
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  option.setWrapMode(QTextOption::NoWrap);
-  return option;
-}
-
-QStaticText staticText(const QString& text, const QFont& font) {
-  QStaticText prepared(text);
-  prepared.setTextFormat(Qt::PlainText);
-  prepared.setTextOption(rightToLeft());
-  prepared.setPerformanceHint(QStaticText::AggressiveCaching);
-  prepared.prepare(QTransform(), font);
-  return prepared;
-}
-
 // The label broken into at most two lines of `width`; the rest of the text
-// goes into the second line, cut with an ellipsis.
-QStringList twoLines(const QString& text, const QFont& font, qreal width) {
+// goes into the second line, cut with an ellipsis. Shaped once: a label that
+// needs no ellipsis keeps the glyphs of its one layout.
+QList<ShapedLine> twoLines(const QString& text, const QFont& font, qreal width) {
   QTextLayout layout(text, font);
   QTextOption option;
   option.setTextDirection(Qt::RightToLeft);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
-  QStringList lines;
+  QList<ShapedLine> lines;
   layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+  for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < 2; line = layout.createLine()) {
     line.setLineWidth(width);
-    if (lines.size() == 1) {
-      lines << QFontMetricsF(font).elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+    line.setPosition(QPointF(0, 0));
+    const bool last = line.textStart() + line.textLength() >= text.size();
+    if (lines.size() == 1 && !last) {
+      const QString rest = text.mid(line.textStart()).trimmed();
+      lines << ShapedLine(QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width), font);
       break;
     }
-    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    lines << ShapedLine(line, text, font);
   }
   layout.endLayout();
   return lines;
 }
 
+// Shapes each distinct text once: a tree repeats the same few tier names and captions.
+class ShapedTexts {
+ public:
+  explicit ShapedTexts(QFont font) : font_(std::move(font)) {}
+  const ShapedLine& of(const QString& text) {
+    auto found = lines_.find(text);
+    if (found == lines_.end()) found = lines_.insert(text, ShapedLine(text, font_));
+    return *found;
+  }
+
+ private:
+  QFont font_;
+  QHash<QString, ShapedLine> lines_;
+};
+
 QFont labelFont() { return UiTheme::font(kLabelPixelSize, true); }
 QFont tierFont() { return UiTheme::font(kTierPixelSize, true); }
 QFont captionFont() { return UiTheme::font(kCaptionPixelSize); }
 
-qreal chipWidth(const IsnadTreeDrawing::Card& card) { return card.tierWidth + 2 * kChipPaddingX; }
+qreal chipWidth(const IsnadTreeDrawing::Card& card) { return card.tierLabel.width() + 2 * kChipPaddingX; }
+
+// A translucent colour as it shows over an opaque one, mixed as the painter
+// mixes it, so that one opaque fill gives the same pixels as the two layers.
+QColor overSurface(const QColor& layer, const QColor& surface) {
+  QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+  pixel.fill(surface);
+  QPainter(&pixel).fillRect(0, 0, 1, 1, layer);
+  return pixel.pixelColor(0, 0);
+}
+
+bool isHeavy(const QString& tier) { return tier == QLatin1String("prophet") || tier == QLatin1String("compiler"); }
 
 }  // namespace
 
 IsnadTreePalette IsnadTreePalette::fromColors(const UiTheme::Colors& c) {
   IsnadTreePalette p;
-  p.canvas = UiTheme::withAlpha(c.raisedSurface, 0.45);
+  p.canvas = overSurface(UiTheme::withAlpha(c.raisedSurface, 0.45), c.surface);
   p.surface = c.surface;
   p.text = c.text;
   p.lines = c.lines;
@@ -84,9 +100,11 @@ IsnadTreePalette IsnadTreePalette::fromColors(const UiTheme::Colors& c) {
 IsnadTreeDrawing::IsnadTreeDrawing(const IsnadTree& tree) {
   const IsnadTreeLayout layout = IsnadTreeLayout::of(tree);
   canvasSize_ = layout.canvasSize;
+  const qreal captionHeight = QFontMetricsF(captionFont()).height();
+  labelInset_ = (kLabelLineHeight - QFontMetricsF(labelFont()).height()) / 2;
+  tierInset_ = (kChipHeight - QFontMetricsF(tierFont()).height()) / 2;
 
-  const QFont caption = captionFont();
-  const QFontMetricsF captionMetrics(caption);
+  ShapedTexts captions(captionFont());
   edges_.reserve(tree.edges.size());
   for (const IsnadTreeEdge& source : tree.edges) {
     const auto from = layout.centres.constFind(source.fromId);
@@ -98,9 +116,8 @@ IsnadTreeDrawing::IsnadTreeDrawing(const IsnadTree& tree) {
     edge.path.cubicTo(edge.curve.control1, edge.curve.control2, edge.curve.end);
     edge.bounds = edge.curve.bounds();
     if (!source.label.isEmpty()) {
-      edge.caption = staticText(source.label, caption);
-      const QSizeF text(captionMetrics.horizontalAdvance(source.label), captionMetrics.height());
-      const QSizeF box(text.width() + kCaptionPaddingX, text.height() + kCaptionPaddingY);
+      edge.caption = captions.of(source.label);
+      const QSizeF box(edge.caption.width() + kCaptionPaddingX, captionHeight + kCaptionPaddingY);
       edge.captionRect = QRectF(edge.curve.captionCentre - QPointF(box.width() / 2, box.height() / 2), box);
       edge.bounds = edge.bounds.united(edge.captionRect);
     }
@@ -108,9 +125,7 @@ IsnadTreeDrawing::IsnadTreeDrawing(const IsnadTree& tree) {
   }
 
   const QFont label = labelFont();
-  const QFontMetricsF labelMetrics(label);
-  const QFont tier = tierFont();
-  const QFontMetricsF tierMetrics(tier);
+  ShapedTexts tierNames(tierFont());
   cards_.reserve(tree.nodes.size());
   for (const IsnadTreeNode& node : tree.nodes) {
     Card card;
@@ -119,13 +134,8 @@ IsnadTreeDrawing::IsnadTreeDrawing(const IsnadTree& tree) {
     card.rect = IsnadTreeLayout::cardRect(IsnadTreeLayout::centreOf(node, canvasSize_));
     card.tappable = node.nid.has_value();
     card.tierColor = UiTheme::argb(gradeTierColor(node.tier));
-    for (const QString& line : twoLines(node.label, label, kCardWidth - 2 * kCardPaddingX)) {
-      card.labelLines.append(staticText(line, label));
-      card.labelWidths.append(labelMetrics.horizontalAdvance(line));
-    }
-    const QString tierText = gradeTierLabelAr(node.tier);
-    card.tierLabel = staticText(tierText, tier);
-    card.tierWidth = tierMetrics.horizontalAdvance(tierText);
+    card.labelLines = twoLines(node.label, label, kCardWidth - 2 * kCardPaddingX);
+    card.tierLabel = tierNames.of(gradeTierLabelAr(node.tier));
     cards_.append(std::move(card));
   }
 }
@@ -139,23 +149,27 @@ int IsnadTreeDrawing::cardAt(QPointF point) const {
 
 void IsnadTreeDrawing::paint(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette,
                              const IsnadCardStates& states) const {
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setRenderHint(QPainter::TextAntialiasing, true);
-  for (const Edge& edge : edges_) {
-    if (edge.bounds.intersects(exposed)) paintEdge(painter, edge, palette);
-  }
-  const QRectF reach = exposed.adjusted(-8, -8, 8, 8);  // shadows and the focus ring reach past a card
+  paintEdges(painter, exposed, palette);
+  const QRectF reach = exposed.adjusted(-kFaceReach, -kFaceReach, kFaceReach, kFaceReach);
   for (int i = 0; i < cards_.size(); ++i) {
     if (!cards_[i].rect.intersects(reach)) continue;
-    paintCard(painter, cards_[i], palette, states.hovered == i, states.pressed == i, states.focused == i);
+    paintCardFace(painter, cards_[i], palette, {states.hovered == i, states.pressed == i, states.focused == i});
+    paintCardLabel(painter, cards_[i], palette);
   }
 }
 
 void IsnadTreeDrawing::paintCanvas(QPainter& painter, const IsnadTreePalette& palette) const {
   const QRectF whole(QPointF(0, 0), canvasSize_);
-  painter.fillRect(whole, palette.surface);
   painter.fillRect(whole, palette.canvas);
   paint(painter, whole, palette);
+}
+
+void IsnadTreeDrawing::paintEdges(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette) const {
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  for (const Edge& edge : edges_) {
+    if (edge.bounds.intersects(exposed)) paintEdge(painter, edge, palette);
+  }
 }
 
 void IsnadTreeDrawing::paintEdge(QPainter& painter, const Edge& edge, const IsnadTreePalette& palette) const {
@@ -165,17 +179,37 @@ void IsnadTreeDrawing::paintEdge(QPainter& painter, const Edge& edge, const Isna
   painter.setPen(Qt::NoPen);
   painter.setBrush(palette.lines);
   painter.drawPolygon(edge.curve.arrowhead);
-  if (edge.caption.text().isEmpty()) return;
+  if (edge.caption.isEmpty()) return;
   painter.setBrush(palette.labelBackground);
   painter.drawRoundedRect(edge.captionRect, kCaptionRadius, kCaptionRadius);
   painter.setPen(palette.labelText);
-  painter.setFont(captionFont());
-  painter.drawStaticText(edge.captionRect.topLeft() + QPointF(kCaptionPaddingX / 2, kCaptionPaddingY / 2),
-                         edge.caption);
+  edge.caption.draw(painter, edge.captionRect.topLeft() + QPointF(kCaptionPaddingX / 2, kCaptionPaddingY / 2));
 }
 
-void IsnadTreeDrawing::paintCard(QPainter& painter, const Card& card, const IsnadTreePalette& palette, bool hovered,
-                                 bool pressed, bool focused) const {
+QString IsnadTreeDrawing::faceKey(const Card& card, IsnadCardState state) {
+  return QStringLiteral("%1|%2|%3%4%5%6")
+      .arg(card.node.tier)
+      .arg(card.labelLines.size())
+      .arg(int(card.tappable))
+      .arg(int(state.hovered))
+      .arg(int(state.pressed))
+      .arg(int(state.focused));
+}
+
+namespace {
+
+// Where the column of label lines and the chip row starts, centred in the card.
+qreal contentTop(const IsnadTreeDrawing::Card& card) {
+  const qreal contentHeight = card.labelLines.size() * kLabelLineHeight + kLabelToChip + kChipHeight;
+  return card.rect.top() + (card.rect.height() - contentHeight) / 2;
+}
+
+}  // namespace
+
+void IsnadTreeDrawing::paintCardFace(QPainter& painter, const Card& card, const IsnadTreePalette& palette,
+                                     IsnadCardState state) const {
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
   const QRectF& r = card.rect;
   // A card that opens a narrator stands higher: a deeper, softer shadow.
   painter.setPen(Qt::NoPen);
@@ -187,36 +221,23 @@ void IsnadTreeDrawing::paintCard(QPainter& painter, const Card& card, const Isna
     painter.drawRoundedRect(r.translated(0, i * 0.8).adjusted(-i * 0.6, -i * 0.2, i * 0.6, i * 0.6),
                             kCardRadius + i, kCardRadius + i);
   }
-  const bool heavy = card.node.tier == QLatin1String("prophet") || card.node.tier == QLatin1String("compiler");
-  const qreal border = heavy ? 2.0 : 1.4;
+  const qreal border = isHeavy(card.node.tier) ? 2.0 : 1.4;
   const QRectF inner = r.adjusted(border / 2, border / 2, -border / 2, -border / 2);
   painter.setBrush(palette.surface);
   painter.setPen(QPen(card.tierColor, border));
   painter.drawRoundedRect(inner, kCardRadius, kCardRadius);
-  if (card.tappable && (hovered || pressed)) {
+  if (card.tappable && (state.hovered || state.pressed)) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(pressed ? palette.pressOverlay : palette.hoverOverlay);
+    painter.setBrush(state.pressed ? palette.pressOverlay : palette.hoverOverlay);
     painter.drawRoundedRect(inner, kCardRadius, kCardRadius);
   }
-  if (focused) {
+  if (state.focused) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(palette.focus, 2));
     painter.drawRoundedRect(r.adjusted(-4, -4, 4, 4), kCardRadius + 4, kCardRadius + 4);
   }
 
-  // The column of label lines and the chip row, centred in the card.
-  const qreal contentHeight = card.labelLines.size() * kLabelLineHeight + kLabelToChip + kChipHeight;
-  qreal y = r.top() + (r.height() - contentHeight) / 2;
-  painter.setFont(labelFont());
-  painter.setPen(palette.text);
-  const qreal lineInset = (kLabelLineHeight - QFontMetricsF(labelFont()).height()) / 2;
-  for (int i = 0; i < card.labelLines.size(); ++i) {
-    const qreal x = r.center().x() - card.labelWidths[i] / 2;
-    painter.drawStaticText(QPointF(x, y + lineInset), card.labelLines[i]);
-    y += kLabelLineHeight;
-  }
-  y += kLabelToChip;
-
+  const qreal y = contentTop(card) + card.labelLines.size() * kLabelLineHeight + kLabelToChip;
   const qreal chip = chipWidth(card);
   const qreal icon = card.tappable ? kOpenIconSize + 4 : 0;
   const qreal rowLeft = r.center().x() - (chip + icon) / 2;
@@ -226,12 +247,19 @@ void IsnadTreeDrawing::paintCard(QPainter& painter, const Card& card, const Isna
   painter.setBrush(UiTheme::withAlpha(card.tierColor, 0.13));
   painter.drawRoundedRect(chipRect, kChipHeight / 2, kChipHeight / 2);
   painter.setPen(card.tierColor);
-  painter.setFont(tierFont());
-  const qreal tierTop = chipRect.top() + (kChipHeight - QFontMetricsF(tierFont()).height()) / 2;
-  painter.drawStaticText(QPointF(chipRect.left() + kChipPaddingX, tierTop), card.tierLabel);
+  card.tierLabel.draw(painter, QPointF(chipRect.left() + kChipPaddingX, chipRect.top() + tierInset_));
   if (card.tappable) {
     painter.setFont(Icons::font(kOpenIconSize));
     painter.setPen(UiTheme::withAlpha(palette.text, 0.6));
     painter.drawText(QRectF(rowLeft, y, kOpenIconSize, kChipHeight), Qt::AlignCenter, Icons::text(IconGlyph::openInNew));
+  }
+}
+
+void IsnadTreeDrawing::paintCardLabel(QPainter& painter, const Card& card, const IsnadTreePalette& palette) const {
+  painter.setPen(palette.text);
+  qreal y = contentTop(card) + labelInset_;
+  for (const ShapedLine& line : card.labelLines) {
+    line.draw(painter, QPointF(card.rect.center().x() - line.width() / 2, y));
+    y += kLabelLineHeight;
   }
 }

@@ -4,11 +4,11 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
-#include <QStaticText>
 #include <QStringList>
 
 #include "data/models.h"
 #include "ui/tree/isnad_tree_layout.h"
+#include "ui/tree/shaped_line.h"
 #include "ui/ui_theme.h"
 
 class QPainter;
@@ -16,7 +16,7 @@ class QPainter;
 // The colours a tree is drawn in, taken from a theme, so that the screen and
 // a saved picture draw the same tree the same way.
 struct IsnadTreePalette {
-  QColor canvas;           // the diagram area behind the cards
+  QColor canvas;           // the diagram area behind the cards, opaque
   QColor surface;          // card fill
   QColor text;             // card labels
   QColor lines;            // edges and arrowheads
@@ -36,6 +36,13 @@ struct IsnadCardStates {
   int focused = -1;
 };
 
+// What one card is doing, as its picture shows it.
+struct IsnadCardState {
+  bool hovered = false;
+  bool pressed = false;
+  bool focused = false;
+};
+
 // One tree laid out and with every text shaped once, ready to paint any part
 // of its canvas, on screen or into a file. Building it is the whole cost of a
 // new tree; painting only draws.
@@ -46,15 +53,13 @@ class IsnadTreeDrawing {
     QRectF rect;
     bool tappable = false;  // the node names a narrator
     QColor tierColor;
-    QList<QStaticText> labelLines;  // at most two, the second cut with an ellipsis
-    QList<qreal> labelWidths;
-    QStaticText tierLabel;
-    qreal tierWidth = 0;
+    QList<ShapedLine> labelLines;  // at most two, the second cut with an ellipsis
+    ShapedLine tierLabel;
   };
   struct Edge {
     IsnadEdgeCurve curve;
     QPainterPath path;
-    QStaticText caption;  // empty: no caption
+    ShapedLine caption;  // empty: no caption
     QRectF captionRect;   // the rounded background
     QRectF bounds;
   };
@@ -75,12 +80,23 @@ class IsnadTreeDrawing {
   // The whole canvas on its background, as a saved picture shows it.
   void paintCanvas(QPainter& painter, const IsnadTreePalette& palette) const;
 
+  // The parts of paint(), for a painter that keeps pictures of card faces.
+  void paintEdges(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette) const;
+  // Everything of a card but its name: shadow, frame, tier chip and open mark.
+  // Cards with the same faceKey() and state have the same face.
+  void paintCardFace(QPainter& painter, const Card& card, const IsnadTreePalette& palette,
+                     IsnadCardState state) const;
+  void paintCardLabel(QPainter& painter, const Card& card, const IsnadTreePalette& palette) const;
+  static QString faceKey(const Card& card, IsnadCardState state);
+  // How far shadows and the focus ring reach past a card's rect.
+  static constexpr qreal kFaceReach = 8;
+
  private:
   void paintEdge(QPainter& painter, const Edge& edge, const IsnadTreePalette& palette) const;
-  void paintCard(QPainter& painter, const Card& card, const IsnadTreePalette& palette, bool hovered, bool pressed,
-                 bool focused) const;
 
   QSizeF canvasSize_;
+  qreal labelInset_ = 0;  // from a label line's top to its text's top
+  qreal tierInset_ = 0;   // from the chip's top to its text's top
   QList<Card> cards_;
   QList<Edge> edges_;
 };

@@ -1,0 +1,36 @@
+#include "ui/tree/shaped_line.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTextLayout>
+
+ShapedLine::ShapedLine(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  if (layout.lineCount() > 0) *this = ShapedLine(layout.lineAt(0), text, font);
+}
+
+ShapedLine::ShapedLine(const QTextLine& line, const QString& layoutText, const QFont& font) {
+  text_ = layoutText.mid(line.textStart(), line.textLength()).trimmed();
+  font_ = font;
+  ascent_ = line.ascent();
+  runs_ = line.glyphRuns();
+  width_ = line.horizontalAdvance();  // the ink of a final letter may reach past it; the pen stops here
+  shift_ = -line.naturalTextRect().left();
+}
+
+void ShapedLine::draw(QPainter& painter, QPointF topLeft) const {
+  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::SVG) {
+    painter.setFont(font_);
+    painter.drawText(topLeft + QPointF(0, ascent_), text_);
+    return;
+  }
+  for (const QGlyphRun& run : runs_) painter.drawGlyphRun(topLeft + QPointF(shift_, 0), run);
+}

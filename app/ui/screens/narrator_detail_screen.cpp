@@ -11,6 +11,7 @@
 #include "ui/screens/hadith_detail_screen.h"
 #include "ui/screens/isnad_tree_screen.h"
 #include "ui/screens/themed_label.h"
+#include "ui/tree/tier_chip_colors.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/card.h"
 #include "ui/widgets/chip.h"
@@ -60,7 +61,12 @@ QLabel* bioField(const QString& label, const QString& value, QWidget* parent) {
 InfoPill* tierBadge(const QString& tier, QWidget* parent) {
   auto* badge = new InfoPill(gradeTierLabelAr(tier), parent);
   const QColor color = UiTheme::argb(gradeTierColor(tier));
-  badge->setColors(UiTheme::withAlpha(color, 0.13), color);
+  const auto paint = [badge, color] {
+    const TierChipColors colors = TierChipColors::of(color, UiTheme::colors().surface, UiTheme::colors().dark);
+    badge->setColors(colors.fill, colors.text);
+  };
+  UiTheme::onChanged(badge, paint);
+  paint();
   badge->setBold(true);
   return badge;
 }

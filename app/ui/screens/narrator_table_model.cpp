@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 
+#include "ui/tree/tier_chip_colors.h"
 #include "ui/ui_theme.h"
 
 namespace {
@@ -90,10 +91,11 @@ void NarratorTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                     kBadgeHeight);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
+  const TierChipColors colors = TierChipColors::of(color, c.surface, c.dark);
   painter->setPen(Qt::NoPen);
-  painter->setBrush(UiTheme::withAlpha(color, 0.13));
+  painter->setBrush(colors.fill);
   painter->drawRoundedRect(badge, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
-  painter->setPen(color);
+  painter->setPen(colors.text);
   painter->setFont(font);
   painter->drawText(badge, Qt::AlignCenter, label);
   painter->restore();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "ui/tree/tier_chip_colors.h"
 #include "ui/widgets/icons.h"
 
 using namespace IsnadTreeGeometry;
@@ -94,6 +95,7 @@ IsnadTreePalette IsnadTreePalette::fromColors(const UiTheme::Colors& c) {
   p.hoverOverlay = c.hoverOverlay;
   p.pressOverlay = c.pressOverlay;
   p.shadow = c.dark ? QColor(0, 0, 0, 90) : QColor(60, 40, 10, 34);
+  p.dark = c.dark;
   return p;
 }
 
@@ -243,10 +245,11 @@ void IsnadTreeDrawing::paintCardFace(QPainter& painter, const Card& card, const 
   const qreal rowLeft = r.center().x() - (chip + icon) / 2;
   // Right to left: the chip first (on the right), the open mark after it.
   const QRectF chipRect(rowLeft + icon, y, chip, kChipHeight);
+  const TierChipColors chipColors = TierChipColors::of(card.tierColor, palette.surface, palette.dark);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(UiTheme::withAlpha(card.tierColor, 0.13));
+  painter.setBrush(chipColors.fill);
   painter.drawRoundedRect(chipRect, kChipHeight / 2, kChipHeight / 2);
-  painter.setPen(card.tierColor);
+  painter.setPen(chipColors.text);
   card.tierLabel.draw(painter, QPointF(chipRect.left() + kChipPaddingX, chipRect.top() + tierInset_));
   if (card.tappable) {
     painter.setFont(Icons::font(kOpenIconSize));

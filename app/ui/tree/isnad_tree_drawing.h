@@ -25,6 +25,7 @@ struct IsnadTreePalette {
   QColor focus;            // ring around the card that has keyboard focus
   QColor hoverOverlay, pressOverlay;
   QColor shadow;
+  bool dark = false;
 
   static IsnadTreePalette fromColors(const UiTheme::Colors& colors);
 };

@@ -163,6 +163,20 @@ TEST_F(IsnadTreeViewTest, APannedOrRethemedViewShowsWhatAFullRepaintShows) {
   useWarmPaperTheme();
 }
 
+TEST_F(IsnadTreeViewTest, AReleasedDragGlidesOnByWholePixelsAndStops) {
+  view._zoomBy(2);  // room to glide
+  const QPoint start(400, 300);
+  QTest::mousePress(canvas(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(canvas(), start + QPoint(-10, 0));
+  QTest::mouseMove(canvas(), start + QPoint(-30, 0));
+  QTest::mouseRelease(canvas(), Qt::LeftButton, Qt::NoModifier, start + QPoint(-30, 0));
+  ASSERT_TRUE(canvas()->isGliding());
+  QTRY_VERIFY_WITH_TIMEOUT(!canvas()->isGliding(), 5000);
+  EXPECT_LT(canvas()->offset().x(), -30);  // it went on in the drag's direction
+  EXPECT_EQ(canvas()->offset().x(), std::round(canvas()->offset().x()));
+  EXPECT_EQ(canvas()->offset().y(), 0);
+}
+
 TEST_F(IsnadTreeViewTest, AnotherHadithResetsTheViewAndTheSameHadithKeepsIt) {
   view._zoomBy(1.5);
   canvas()->panBy(QPointF(-40, -40));

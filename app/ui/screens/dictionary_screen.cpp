@@ -319,13 +319,15 @@ void DictionaryScreen::openEntry(const DictionaryEntry& entry) {
 }
 
 void DictionaryScreen::showEntries(bool replaced) {
-  showCurrentBody();  // first, so the list builds its cards at its real width
+  // The list learns of the new entries before anything can make it lay out
+  // (showing it, a new footer): its cards and row heights read _entries.
   if (replaced) {
-    list_->setFooter(nullptr);  // a new list starts without the old one's button
     list_->reset(entryIds(_entries));
+    list_->setFooter(nullptr);  // a new list starts without the old one's button
   } else {
     list_->grow(entryIds(_entries.mid(list_->count())));
   }
+  showCurrentBody();
   if (_hasMore && !list_->footer()) {
     auto* footer = new QWidget();
     auto* row = new QHBoxLayout(footer);

@@ -45,7 +45,13 @@ void PreferencesSaver::startWrite() {
     // Taken here, on the thread that changes the values; the worker only writes bytes.
     QByteArray bytes = store_->serialize();
     running_ = std::async(std::launch::async, [store = store_, bytes = std::move(bytes), this] {
-      std::optional<FileWriteFailure> failure = store->writeSerialized(bytes);
+      // An exception would come out of get() in the event loop: it becomes a failure here.
+      std::optional<FileWriteFailure> failure;
+      try {
+        failure = store->writeSerialized(bytes);
+      } catch (const std::exception& e) {
+        failure = FileWriteFailure{FileWriteFailure::Kind::other, QString::fromUtf8(e.what())};
+      }
       // flush() and the destructor wait for this write, so the saver is still here.
       QMetaObject::invokeMethod(this, &PreferencesSaver::collectWrite, Qt::QueuedConnection);
       return failure;

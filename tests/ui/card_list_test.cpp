@@ -109,4 +109,21 @@ TEST_F(HadithCardListTest, TabWalksEveryCardInOrderAndBringsItIntoView) {
   EXPECT_EQ(lastSeen, 40);
 }
 
+TEST_F(HadithCardListTest, TabFromTheListGoesToTheFirstCardInView) {
+  list->setHadiths(hadiths);
+  list->cardAt(20);
+  QTest::qWait(100);  // cards above the view are built meanwhile
+  qint64 topInView = 0;
+  int topY = INT_MAX;
+  list->forEachLiveCard([&](HadithCard* card) {
+    if (card->geometry().bottom() >= 0 && card->y() < topY) std::tie(topY, topInView) = std::pair{card->y(), card->hadith().id};
+  });
+  ASSERT_GT(topInView, 1);  // the list holds cards above it
+  list->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(list, Qt::Key_Tab);
+  auto* card = qobject_cast<HadithCard*>(QApplication::focusWidget());
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->hadith().id, topInView);
+}
+
 }  // namespace

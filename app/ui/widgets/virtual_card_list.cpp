@@ -210,6 +210,19 @@ bool VirtualCardList::viewportEvent(QEvent* event) {
   return QAbstractScrollArea::viewportEvent(event);
 }
 
+bool VirtualCardList::focusNextPrevChild(bool next) {
+  // Not the first card alive, which may be one built ahead above the view.
+  if (next && hasFocus()) {
+    const int row = topCardInView().first;
+    const QList<QWidget*> stops = row >= 0 ? tabStopsOf(live_.at(row)) : QList<QWidget*>();
+    if (!stops.isEmpty()) {
+      stops.first()->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 void VirtualCardList::discardAll() {
   for (const auto& [row, card] : live_) discard(card);
   live_.clear();

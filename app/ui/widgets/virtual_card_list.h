@@ -22,9 +22,10 @@ class QTimer;
 // against a weight per row (its text's length); when a card is measured the
 // rows below it move, never the card at the top of the view.
 //
-// Keyboard: Tab walks the cards and their buttons in row order (the tab chain
-// is kept in row order as cards come and go), and a card taking focus is
-// scrolled into view, which brings its neighbours to life.
+// Keyboard: Tab from the list itself goes to the first card in view; Tab
+// walks the cards and their buttons in row order (the tab chain is kept in
+// row order as cards come and go), and a card taking focus is scrolled into
+// view, which brings its neighbours to life.
 class VirtualCardList : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -70,6 +71,7 @@ class VirtualCardList : public QAbstractScrollArea {
   void showEvent(QShowEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   bool viewportEvent(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Row {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
-#include <QSet>
+#include <QHash>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -278,7 +278,7 @@ std::pair<int, int> VirtualCardList::topCardInView() const {
 
 std::pair<int, int> VirtualCardList::rowsWithin(int margin) const {
   const int value = verticalScrollBar()->value();
-  return rowsBetween(value - margin, value + viewport()->height() + margin);
+  return {rowAt(value - margin), rowAt(value + viewport()->height() + margin)};
 }
 
 int VirtualCardList::screen() const { return std::max(viewport()->height(), 200); }
@@ -289,10 +289,16 @@ bool VirtualCardList::fillRange() {
   const auto [first, last] = rowsWithin(0);
   bool built = false;
   for (int row = first; row <= last; ++row) {
-    if (!live_.count(row)) built |= build(row);
+    if (!live_.count(row)) {
+      build(row);
+      built = true;
+    }
   }
   for (int row : std::exchange(extraRows_, {})) {
-    if (row >= 0 && row < count() && !live_.count(row)) built |= build(row);
+    if (row >= 0 && row < count() && !live_.count(row)) {
+      build(row);
+      built = true;
+    }
   }
   if (built) {
     tabChainStale_ = true;
@@ -301,7 +307,7 @@ bool VirtualCardList::fillRange() {
   return built;
 }
 
-bool VirtualCardList::build(int row) {
+void VirtualCardList::build(int row) {
   QWidget* card = factory_(row);
   card->setParent(viewport());
   card->setGeometry(columnLeft(), rowTop(row) - verticalScrollBar()->value(), measuredWidth_,
@@ -310,7 +316,6 @@ bool VirtualCardList::build(int row) {
   rows_[size_t(row)].height = measure(card);
   rows_[size_t(row)].measured = true;
   live_.emplace(row, card);
-  return true;
 }
 
 int VirtualCardList::nextRowAhead() const {
@@ -376,10 +381,6 @@ void VirtualCardList::computeOffsets() {
   }
   if (footer_) y += footerHeight() + kGap;
   contentHeight_ = y - kGap + kMargin;
-}
-
-std::pair<int, int> VirtualCardList::rowsBetween(int top, int bottom) const {
-  return {rowAt(top), rowAt(bottom)};
 }
 
 int VirtualCardList::rowAt(int y) const {

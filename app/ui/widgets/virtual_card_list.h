@@ -62,9 +62,6 @@ class VirtualCardList : public QAbstractScrollArea {
   QList<QWidget*> liveCards() const;
   // The card of a row, scrolled into view (and so built); null when out of range.
   QWidget* cardAt(int row);
-  // The row a live card shows, or -1.
-  int rowOf(const QWidget* card) const;
-  void scrollToRow(int row);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -81,6 +78,8 @@ class VirtualCardList : public QAbstractScrollArea {
   };
 
   void adopt(const QList<qint64>& keys);
+  int rowOf(const QWidget* card) const;  // of a live card, or -1
+  void scrollToRow(int row);
   void discardAll();
   void discard(QWidget* card);
   void relayout();
@@ -88,14 +87,13 @@ class VirtualCardList : public QAbstractScrollArea {
   std::pair<int, int> rowsWithin(int margin) const;
   int screen() const;
   bool fillRange();
-  bool build(int row);
+  void build(int row);
   int nextRowAhead() const;
   void buildAhead();
   void dropOutOfRange();
   bool measureLive();
   int measure(QWidget* card) const;
   void computeOffsets();
-  std::pair<int, int> rowsBetween(int top, int bottom) const;
   int rowAt(int y) const;
   int rowTop(int row) const { return offsets_[size_t(row)]; }
   int rowBottom(int row) const { return offsets_[size_t(row)] + rows_[size_t(row)].height; }

@@ -1,0 +1,357 @@
+#!/usr/bin/env python3
+"""Writes the narrator lexicon (data/lexicon/) from Ibn Hajar's Taqrib al-Tahdhib,
+al-Dhahabi's al-Kashif and the ar280 narrator table.
+
+    python3 tools/import/import_lexicon.py \
+        --taqrib-git PATH/0875AH/.git --kashif-git PATH/0750AH/.git --ar280-git PATH/ar280/.git \
+        --out data/lexicon
+
+Each option takes a git directory holding the commit named below; the files are
+read with `git show`, so no checkout is needed. The same commits give the same
+bytes. The report (stdout, and report.txt beside the data) counts what was read
+and lists every paragraph that fit no rule; nothing is written unless every
+file could be made whole.
+"""
+import argparse
+import ast
+import csv
+import io
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from collections import Counter, defaultdict
+
+from arabic_text import name_key, plain
+from kashif_entry import parse_kashif
+from taqrib_entry import name_as_usual, nasab_parts, parse_entry, split_symbols
+
+TAQRIB = ("ca79d33816453932e4b72976a7de62542f44387e",
+          "data/0852IbnHajarCasqalani/0852IbnHajarCasqalani.TaqribTahdhib/"
+          "0852IbnHajarCasqalani.TaqribTahdhib.Shamela0008609-ara1")
+KASHIF = ("6f11ba7ea313c9268472ba9b1ce178b677f10c94",
+          "data/0748Dhahabi/0748Dhahabi.Kashif/0748Dhahabi.Kashif.JK000111-ara1")
+AR280 = ("13abb1de382e7a588be9ca4ece3ebf8c85eb0e08", "Lite Narrators data.csv")
+
+_MARKERS = re.compile(r"PageV\d+P\d+|ms\d+")
+MAIN_BOOKS = {"خ", "م", "د", "ت", "س", "ق", "ع", "4"}
+
+
+def git_show(git_dir, commit, path):
+    return subprocess.run(["git", "--git-dir", git_dir, "show", f"{commit}:{path}"],
+                          check=True, capture_output=True).stdout.decode("utf-8")
+
+
+def paragraphs(text):
+    """(kind, text) for every paragraph after the metadata header: kind is the
+    heading («### | …») or "p" for a «# » paragraph (its «~~» lines joined)."""
+    body = text.split("#META#Header#End#", 1)[-1]
+    out = []
+    for line in body.splitlines():
+        line = _MARKERS.sub(" ", line).rstrip()
+        if line.startswith("### |"):
+            out.append(("heading", line[5:].strip()))
+        elif line.startswith("# "):
+            out.append(("p", line[2:].strip()))
+        elif line.startswith("~~") and out and out[-1][0] == "p":
+            out[-1] = ("p", out[-1][1] + " " + line[2:].strip())
+    return [(k, " ".join(t.split())) for k, t in out if t.strip()]
+
+
+def read_taqrib(text, problems):
+    entries, rules, current = [], [], None
+    unnumbered = []
+    for kind, t in paragraphs(text):
+        if kind == "heading":
+            m = re.match(r"(\d+)-\s*$", t)
+            current = int(m.group(1)) if m else None
+            continue
+        if current is None:
+            continue  # the introduction and the section titles' notes
+        if t.startswith("[]"):
+            rules.append({"after": f"taqrib-{current}", "text": name_as_usual(t[2:].strip())})
+            continue
+        if entries and entries[-1]["number"] == current:
+            unnumbered.append((current, t))
+            continue
+        parsed = parse_entry(current, t)
+        if isinstance(parsed, tuple):
+            problems.append(f"taqrib {current}: {parsed[1]}: {t[:80]}")
+            continue
+        entries.append(parsed)
+    return entries, rules, unnumbered
+
+
+def read_kashif(text, problems):
+    out = []
+    for kind, t in paragraphs(text):
+        if kind != "p":
+            continue
+        m = re.match(r"(\d+)\s+(.*)", t)
+        if not m:
+            continue
+        out.append(parse_kashif(int(m.group(1)), m.group(2)))
+    return out
+
+
+def nasab_key(parts, n=3):
+    return name_key(" بن ".join(parts[:n]))
+
+
+class FormIndex:
+    """Normalised form → lexicon keys, for joining the sources."""
+
+    def __init__(self):
+        self.keys = defaultdict(list)
+
+    def add(self, form, key):
+        k = name_key(form)
+        if k and key not in self.keys[k]:
+            self.keys[k].append(key)
+
+    def lookup(self, form):
+        return self.keys.get(name_key(form), [])
+
+
+def entry_forms(e):
+    """The forms in which a chain may name this narrator, as written."""
+    parts = e["parts"]
+    forms = []
+    for n in range(1, len(parts) + 1):
+        forms.append(" بن ".join(parts[:n]))
+    if len(parts) >= 2:
+        forms.append("ابن " + parts[1])
+    if e["kunya_ar"]:
+        forms.append(e["kunya_ar"])
+        if parts and not parts[0].startswith(("أبو", "أم")):
+            forms.append(e["kunya_ar"] + " " + parts[0])
+    for nisba in e["nisbas"]:
+        forms.append(nisba)
+        if parts:
+            forms.append(parts[0] + " " + nisba)
+            if len(parts) >= 2:
+                forms.append(parts[0] + " بن " + parts[1] + " " + nisba)
+        if e["kunya_ar"]:
+            forms.append(e["kunya_ar"] + " " + nisba)
+    for extra in (e["known_as_ar"], e["laqab_ar"]):
+        if extra:
+            forms.append(extra)
+    seen, out = set(), []
+    for f in forms:
+        f = " ".join(f.split())
+        if f and name_key(f) not in seen:
+            seen.add(name_key(f))
+            out.append(f)
+    return out
+
+
+def join_kashif(entries, kashif):
+    """Taqrib key → Kashif entry, by name, death year, symbols and nisba."""
+    by_nasab = defaultdict(list)
+    for e in entries:
+        for n in (3, 2):
+            if len(e["parts"]) >= n or n == 2:
+                by_nasab[(n, nasab_key(e["parts"], n))].append(e)
+    scored = []
+    for k in kashif:
+        kparts = nasab_parts(k["name"])
+        cands = []
+        for n in (3, 2):
+            cands = by_nasab.get((n, nasab_key(kparts, n)), [])
+            if cands:
+                break
+        for e in cands:
+            score = 1
+            if k["death"] and e["death_hijri_num"]:
+                score += 4 if abs(k["death"] - e["death_hijri_num"]) <= 1 else -3
+            shared = set(k["symbols"]) & set(e["symbols"]) & MAIN_BOOKS
+            score += len(shared)
+            if "ع" in k["symbols"] and "ع" in e["symbols"]:
+                score += 2
+            for nisba in e["nisbas"]:
+                if plain(nisba) in plain(k["name"]).split():
+                    score += 2
+            if e["kunya_ar"] and plain(e["kunya_ar"]) in plain(k["name"]):
+                score += 2
+            scored.append((score, k["number"], e["key"], k))
+    scored.sort(key=lambda s: (-s[0], s[1], s[2]))
+    taken_k, taken_e, joined = set(), set(), {}
+    for score, knum, ekey, k in scored:
+        if score < 2 or knum in taken_k or ekey in taken_e:
+            continue
+        taken_k.add(knum)
+        taken_e.add(ekey)
+        joined[ekey] = k
+    return joined
+
+
+def read_ar280(text):
+    rows = list(csv.DictReader(io.StringIO(text)))
+    out = []
+    for r in rows:
+        try:
+            namings = ast.literal_eval(r["namings"]) if r["namings"].startswith("[") else []
+        except (ValueError, SyntaxError):
+            namings = []
+        death = re.search(r"\d+", r["death_year"] or "")
+        out.append({"id": int(r["id"]), "name": r["name"].split(":")[0].strip(), "namings": namings,
+                    "death": int(death.group()) if death else None, "tabaqa": r["tabaqa"],
+                    "rank": r["Ibnhajar_rank"], "kunya": r["kunia"]})
+    return out
+
+
+def join_ar280(entries, ar280):
+    by_nasab = defaultdict(list)
+    for e in entries:
+        by_nasab[nasab_key(e["parts"], 3)].append(e)
+        by_nasab[nasab_key(e["parts"], 2)].append(e)
+    joined, taken = {}, set()
+    for a in ar280:
+        parts = nasab_parts(a["name"])
+        cands = by_nasab.get(nasab_key(parts, 3), []) or by_nasab.get(nasab_key(parts, 2), [])
+        best = None
+        for e in cands:
+            score = 1
+            if a["death"] and e["death_hijri_num"]:
+                score += 4 if abs(a["death"] - e["death_hijri_num"]) <= 1 else -3
+            if a["kunya"] and e["kunya_ar"] and plain(a["kunya"]) == plain(e["kunya_ar"]):
+                score += 2
+            if best is None or score > best[0]:
+                best = (score, e)
+        if best and best[0] >= 2 and best[1]["key"] not in taken:
+            taken.add(best[1]["key"])
+            joined[best[1]["key"]] = a
+    return joined
+
+
+def resolve_names(names, index, self_key):
+    out = []
+    for n in names:
+        keys = [k for k in index.lookup(n) if k != self_key]
+        out.append({"name": n, "key": keys[0]} if len(keys) == 1 else {"name": n})
+    return out
+
+
+def resolve_rule(rule, index):
+    """«X هو ابن Y» / «X عن Z هو Y»: who a short form means (before a given teacher)."""
+    m = re.match(r"(.+?)\s+(?:عن\s+(.+?)\s+)?(?:هو|هي)\s+(.+)", rule["text"])
+    if not m:
+        return rule
+    form, teacher, target = m.group(1), m.group(2), split_symbols(m.group(3))[0]
+    first = form.split()[0]
+    full = first + " " + target.replace("ابن ", "بن ", 1) if target.startswith(("ابن ", "بن ")) else target
+    rule = dict(rule, form=form)
+    if teacher:
+        rule["teacher"] = teacher
+    rule["means"] = full
+    keys = index.lookup(full)
+    if len(keys) == 1:
+        rule["key"] = keys[0]
+    return rule
+
+
+def write_atomically(path, text):
+    fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path), prefix=".lexicon-")
+    with os.fdopen(fd, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def json_lines(items):
+    return "[\n" + ",\n".join(json.dumps(i, ensure_ascii=False, sort_keys=False) for i in items) + "\n]\n"
+
+
+def build(taqrib_text, kashif_text, ar280_text):
+    problems = []
+    entries, rules, unnumbered = read_taqrib(taqrib_text, problems)
+    kashif = read_kashif(kashif_text, problems)
+    ar280 = read_ar280(ar280_text)
+    index = FormIndex()
+    for e in entries:
+        for f in entry_forms(e):
+            index.add(f, e["key"])
+    k_join = join_kashif(entries, kashif)
+    a_join = join_ar280(entries, ar280)
+    disagreements = []
+    for e in entries:
+        e["forms"] = entry_forms(e)
+        a = a_join.get(e["key"])
+        if a:
+            e["ar280_id"] = a["id"]
+            known = {name_key(f) for f in e["forms"]}
+            for n in a["namings"]:
+                n = " ".join(str(n).split())
+                if n and name_key(n) not in known and len(plain(n)) > 1:
+                    known.add(name_key(n))
+                    e["forms"].append(n)
+        k = k_join.get(e["key"])
+        if k:
+            e["kashif_number"] = k["number"]
+            e["teachers"] = resolve_names(k["teachers"], index, e["key"])
+            e["students"] = resolve_names(k["students"], index, e["key"])
+        checks = [("kashif", k and k["death"]), ("ar280", a and a["death"])]
+        if e["death_how"] == "century rule":
+            for source, year in checks:
+                # al-Kashif's edition at times drops the last digit («توفي 23» for 230)
+                if year and min(abs(year - e["death_hijri_num"]), abs(10 * year - e["death_hijri_num"])) > 1:
+                    disagreements.append(f"{e['key']}: century rule gives {e['death_hijri_num']}, {source} {year}")
+    rules = [resolve_rule(r, index) for r in rules]
+    return entries, rules, unnumbered, kashif, ar280, problems, disagreements
+
+
+def report(entries, rules, unnumbered, kashif, ar280, problems, disagreements):
+    lines = []
+    n = len(entries)
+    def count(label, c):
+        lines.append(f"{label}: {c} of {n} ({100.0 * c / max(n, 1):.1f} %)")
+    lines.append(f"Taqrib entries parsed: {n} (numbered {n + len([p for p in problems if p.startswith('taqrib')])})")
+    count("with a verdict", sum(1 for e in entries if e["grade_ar"]))
+    count("with a tier", sum(1 for e in entries if e["grade_tier"]))
+    count("with a tabaqa", sum(1 for e in entries if e["tabaqa"]))
+    count("with a death year", sum(1 for e in entries if e["death_hijri_num"]))
+    count("with book symbols", sum(1 for e in entries if e["symbols"]))
+    count("marked خ (Bukhari, also ع)", sum(1 for e in entries if {"خ", "ع"} & set(e["symbols"])))
+    count("marked م (Muslim, also ع)", sum(1 for e in entries if {"م", "ع"} & set(e["symbols"])))
+    count("joined to a Kashif entry", sum(1 for e in entries if "kashif_number" in e))
+    count("with a resolved teacher or student", sum(
+        1 for e in entries if any("key" in t for t in e.get("teachers", []) + e.get("students", []))))
+    count("joined to an ar280 narrator", sum(1 for e in entries if "ar280_id" in e))
+    lines.append(f"Kashif entries read: {len(kashif)}; ar280 narrators read: {len(ar280)}")
+    lines.append(f"cross-reference rules kept: {len(rules)} (resolved to a key: {sum(1 for r in rules if 'key' in r)})")
+    lines.append(f"unnumbered paragraphs after an entry (kept in its text): {len(unnumbered)}")
+    tiers = Counter(e["grade_tier"] or "none" for e in entries)
+    lines.append("tiers: " + ", ".join(f"{t} {c}" for t, c in sorted(tiers.items())))
+    lines.append("death years: " + ", ".join(f"{h} {c}" for h, c in sorted(Counter(
+        e["death_how"] or "none" for e in entries).items())))
+    untiered = Counter(e["grade_ar"] for e in entries if e["grade_ar"] and not e["grade_tier"])
+    lines.append(f"verdicts that fit no tier: {sum(untiered.values())}")
+    lines += [f"  {c} × {v}" for v, c in sorted(untiered.items(), key=lambda x: (-x[1], x[0]))]
+    lines.append(f"entries that failed to parse: {len(problems)}")
+    lines += ["  " + p for p in problems]
+    lines.append(f"death years where the century rule and a cross-check disagree: {len(disagreements)}")
+    lines += ["  " + d for d in disagreements]
+    return "\n".join(lines) + "\n"
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--taqrib-git", required=True)
+    ap.add_argument("--kashif-git", required=True)
+    ap.add_argument("--ar280-git", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args(argv)
+    result = build(git_show(args.taqrib_git, *TAQRIB), git_show(args.kashif_git, *KASHIF),
+                   git_show(args.ar280_git, *AR280))
+    entries, rules = result[0], result[1]
+    text = report(*result)
+    os.makedirs(args.out, exist_ok=True)
+    files = {"narrators.json": json_lines(entries), "rules.json": json_lines(rules), "report.txt": text}
+    for name, content in files.items():
+        write_atomically(os.path.join(args.out, name), content)
+    sys.stdout.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,258 @@
+"""One entry of Ibn Hajar's Taqrib al-Tahdhib, read into its parts.
+
+An entry's text runs: name (with ابن between the names), kunya, nisbas, what
+he is known as, the verdict, «من الطبقة» (his generation), «مات سنة …» (the
+death year, usually without its century) and the book symbols. Each reader
+below takes one of these parts; none of them guesses: a part that is not
+found is left out.
+"""
+import re
+
+from arabic_text import plain
+
+# The symbols of the books that narrate from a narrator, as the edition prints them.
+BOOK_SYMBOLS = {
+    "خ", "خت", "بخ", "عخ", "ر", "ي", "م", "مق", "د", "مد", "صد", "خد", "قد", "ف", "ل", "كد",
+    "ت", "تم", "س", "عس", "كن", "سي", "ص", "ق", "فق", "ع", "4", "تمييز",
+}
+
+ORDINALS = [
+    ("الحادية عشرة", 11), ("الثانية عشرة", 12), ("الأولى", 1), ("الثانية", 2), ("الثالثة", 3),
+    ("الرابعة", 4), ("الخامسة", 5), ("السادسة", 6), ("السابعة", 7), ("الثامنة", 8),
+    ("التاسعة", 9), ("العاشرة", 10),
+]
+_ORDINAL_ALT = "|".join(re.escape(o) for o, _ in ORDINALS)
+TABAQA_RE = re.compile(
+    r"(?:^|\s)(من\s+(?:(?:كبار|صغار|أوساط|أواسط|رؤوس|رءوس)\s+)?(?:الطبقة\s+)?(" + _ORDINAL_ALT + r"))(?=\s|$)")
+
+UNITS = {
+    "واحد": 1, "واحدة": 1, "إحدى": 1, "احدى": 1, "اثنتين": 2, "اثنين": 2, "ثنتين": 2, "اثنتي": 2,
+    "اثني": 2, "ثلاث": 3, "ثلاثة": 3, "أربع": 4, "أربعة": 4, "خمس": 5, "خمسة": 5, "ست": 6, "ستة": 6,
+    "سبع": 7, "سبعة": 7, "ثمان": 8, "ثماني": 8, "ثمانية": 8, "تسع": 9, "تسعة": 9,
+}
+TEENS = {"عشر", "عشرة"}
+TENS = {
+    "عشر": 10, "عشرة": 10, "عشرين": 20, "ثلاثين": 30, "أربعين": 40, "خمسين": 50, "ستين": 60,
+    "سبعين": 70, "ثمانين": 80, "تسعين": 90,
+}
+HUNDREDS = {
+    "مائة": 100, "مئة": 100, "المائة": 100, "مائتين": 200, "المائتين": 200, "ومائتين": 200,
+    "ثلاثمائة": 300, "أربعمائة": 400,
+}
+
+# Verdicts in the order they are looked for: the earliest match in the text wins.
+TIER_RULES = [
+    ("sahabi", [r"صحابي", r"صحابية", r"له صحبة", r"لها صحبة", r"له رؤية", r"لها رؤية", r"الصحابي"]),
+    ("thiqah", [r"ثقة", r"إمام", r"حافظ", r"حجة", r"ثبت", r"متقن", r"أحد الأعلام", r"أحد الأئمة",
+                r"متفق على جلالته"]),
+    ("saduq", [r"صدوق", r"لا بأس به", r"ليس به بأس"]),
+    ("weak", [r"مقبول", r"مقبولة", r"لين", r"لين الحديث", r"ضعيف", r"ضعيفة", r"مجهول", r"مجهولة",
+              r"مستور", r"مستورة", r"متروك", r"منكر الحديث", r"كذاب", r"متهم", r"لا يعرف",
+              r"لا تعرف", r"فيه لين", r"فيه ضعف"]),
+]
+_VERDICT_WORDS = sorted({w for _, ws in TIER_RULES for w in ws}, key=len, reverse=True)
+VERDICT_RE = re.compile(r"(?:^|\s)(" + "|".join(_VERDICT_WORDS) + r")(?=\s|$)")
+
+DEATH_RE = re.compile(r"(?:^|\s)(?:مات|ماتت|توفي|توفيت|قتل|قتلت|استشهد|استشهدت)\b[^0-9]*?سنة\s+")
+
+
+def tier_of(verdict):
+    """The tier of a verdict text: the rule whose word comes first in it."""
+    best = None
+    for tier, words in TIER_RULES:
+        for w in words:
+            m = re.search(r"(?:^|\s)" + w + r"(?=\s|$)", verdict)
+            if m and (best is None or m.start() < best[0]):
+                best = (m.start(), tier)
+    return best[1] if best else None
+
+
+def read_year_words(words):
+    """A year written in words («خمس وثلاثين», «إحدى ومائة»): (number, has_hundreds) or None."""
+    total, hundreds, last_unit = 0, False, None
+    for i, w in enumerate(words):
+        if i > 0:
+            if last_unit is not None and w in TEENS:
+                total += 10
+                last_unit = None
+                continue
+            if last_unit is not None and w in HUNDREDS:  # «ثلاث مائة»
+                total += last_unit * (HUNDREDS[w] - 1)
+                hundreds, last_unit = True, None
+                continue
+            if not w.startswith("و"):
+                break
+            w = w[1:]
+        if w.isdigit():
+            return (int(w), int(w) >= 100) if i == 0 else (total, hundreds)
+        last_unit = None
+        if w in UNITS:
+            total += UNITS[w]
+            last_unit = UNITS[w]
+        elif w in TENS:
+            total += TENS[w]
+        elif w in HUNDREDS:
+            total += HUNDREDS[w]
+            hundreds = True
+        else:
+            break
+    return (total, hundreds) if total > 0 else None
+
+
+def century_for(tabaqa):
+    """Ibn Hajar's rule for a year written without its hundreds."""
+    if tabaqa is None:
+        return None
+    return 0 if tabaqa <= 2 else 100 if tabaqa <= 8 else 200
+
+
+def read_death(text, tabaqa):
+    """(year as a full number, how it was read) or (None, None)."""
+    m = DEATH_RE.search(text)
+    if not m:
+        return read_approximate_death(text, tabaqa)
+    rest = text[m.end():].split()
+    digits = re.match(r"(\d+)", rest[0]) if rest else None
+    if digits:
+        return int(digits.group(1)), "explicit"
+    read = read_year_words(rest[:6])
+    if not read:
+        return None, None
+    year, has_hundreds = read
+    if has_hundreds or year >= 100:
+        return year, "explicit"
+    century = century_for(tabaqa)
+    if century is None:
+        return year, "as written"
+    return year + century, "century rule"
+
+
+APPROX_DEATH_RE = re.compile(r"(?:^|\s)(?:مات|ماتت|توفي|قتل)\s+(?:سنة\s+)?(?:بعد|قبل|في\s+حدود|حدود|على\s+رأس)\s+(?:سنة\s+)?ال(\S+)")
+
+
+def read_approximate_death(text, tabaqa):
+    """«مات بعد الخمسين», «مات في حدود الثلاثين»: the round year he names."""
+    m = APPROX_DEATH_RE.search(text)
+    if not m:
+        return None, None
+    read = read_year_words([m.group(1)])
+    if not read:
+        return None, None
+    year, has_hundreds = read
+    century = 0 if has_hundreds or year >= 100 else century_for(tabaqa)
+    if century is None:
+        return None, None
+    return year + century, "approximate"
+
+
+def split_symbols(text):
+    """(text without the trailing book symbols, [symbols])."""
+    words = text.split()
+    symbols = []
+    while words and words[-1] in BOOK_SYMBOLS:
+        symbols.insert(0, words.pop())
+    return " ".join(words), symbols
+
+
+NAME_PARTICLES = {"عبد", "أبي", "أبو", "أبا", "ذي", "ذو", "أم", "بنت"}
+
+
+def nasab_parts(name_text):
+    """The chain of names at the start of the entry: ["أحمد", "إبراهيم", "خالد"]."""
+    words = name_text.split()
+    parts, i = [], 0
+    while i < len(words):
+        w = words[i]
+        if w in NAME_PARTICLES and i + 1 < len(words) and w not in ("بنت",):
+            part = w + " " + words[i + 1]
+            i += 2
+        else:
+            part = w
+            i += 1
+        if part.startswith("ال") and parts:
+            break
+        parts.append(part)
+        if i < len(words) and words[i] in ("ابن", "بن", "بنت"):
+            i += 1
+            continue
+        break
+    return parts
+
+
+KUNYA_RE = re.compile(r"(?:^|\s)(?:يكنى\s+|كنيته\s+|وكنيته\s+)?(أبو|أبا|أم)\s+(عبد\s+\S+|\S+)")
+KNOWN_AS_RE = re.compile(r"(?:المعروف|يعرف|ويعرف|المعروفة|تعرف)\s+(?:ب)(\S+(?:\s+(?:ابن|بن)\s+\S+)?)")
+LAQAB_RE = re.compile(r"(?:لقبه|يلقب|الملقب|ولقبه|لقبها)\s+(\S+)")
+NISBA_RE = re.compile(r"(?:^|\s)(ال\S+ي)(?=\s|$)")
+SPELLING_RE = re.compile(r"\s(?:بضم|بفتح|بكسر|بالضم|بالفتح|بالكسر|بالتصغير|مصغر|مكبر|بمهملة|بمهملات|بمعجمة|بالمعجمة|بالمهملة|بالتحتانية|بالموحدة|بالنون|بالمثلثة|بالقاف|بالفاء)\b.*?(?=\s(?:أبو|أبا|يكنى|ال\S+ي\s|ثقة|صدوق|مقبول|$))")
+
+
+def name_as_usual(text):
+    """Ibn Hajar's edition writes ابن between every two names; the usual form is بن."""
+    words = text.split()
+    out = []
+    for i, w in enumerate(words):
+        if w == "ابن" and 0 < i < len(words) - 1 and out and out[-1] not in ("أبو", "أبي", "أبا", "و"):
+            out.append("بن")
+        else:
+            out.append(w)
+    return " ".join(out)
+
+
+def parse_entry(number, raw_text):
+    """The parts of one numbered entry; ("error", reason) when the entry fits no rule."""
+    text = " ".join(raw_text.replace("[", " ").replace("]", " ").split())
+    body, symbols = split_symbols(text)
+    tab = TABAQA_RE.search(body)
+    tabaqa = dict(ORDINALS)[tab.group(2)] if tab else None
+    tabaqa_text = tab.group(1) if tab else None
+    # The first word is the name, even when it reads like a verdict («مستور»).
+    verdict_m = VERDICT_RE.search(body, len(body.split()[0]) if body else 0)
+    first_stop = min([p for p in (verdict_m.start(1) if verdict_m else None,
+                                  tab.start(1) if tab else None,
+                                  (DEATH_RE.search(body).start() if DEATH_RE.search(body) else None)) if p is not None],
+                     default=len(body))
+    name_text = body[:first_stop].strip()
+    if not name_text:
+        return ("error", "no name before the verdict")
+    verdict = None
+    if verdict_m:
+        end = len(body)
+        if tab and tab.start(1) > verdict_m.start(1):
+            end = tab.start(1)
+        dm = DEATH_RE.search(body, verdict_m.start(1))
+        if dm and dm.start() < end:
+            end = dm.start()
+        verdict = body[verdict_m.start(1):end].strip(" ،,.")
+    death, death_how = read_death(body, tabaqa)
+    tier = tier_of(verdict) if verdict else None
+    if tier is None and tabaqa == 1 and re.search(r"صحب|الصحابة|صحابي", body):
+        tier = "sahabi"
+    parts = nasab_parts(name_text)
+    kunya = KUNYA_RE.search(name_text)
+    known = KNOWN_AS_RE.search(name_text)
+    laqab = LAQAB_RE.search(name_text)
+    nisbas = []
+    for m in NISBA_RE.finditer(name_text):
+        if m.group(1) not in nisbas and m.group(1) not in ("الصحابي", "النبي"):
+            nisbas.append(m.group(1))
+    entry = {
+        "key": f"taqrib-{number}",
+        "number": number,
+        "name_ar": name_as_usual(name_text),
+        "parts": [p for p in parts],
+        "kunya_ar": (kunya.group(1).replace("أبا", "أبو") + " " + kunya.group(2)) if kunya else None,
+        "nisbas": nisbas,
+        "laqab_ar": laqab.group(1) if laqab else None,
+        "known_as_ar": known.group(1) if known else None,
+        "grade_ar": verdict,
+        "grade_tier": tier,
+        "tabaqa": tabaqa,
+        "tabaqa_ar": tabaqa_text,
+        "death_hijri_num": death,
+        "death_how": death_how,
+        "symbols": symbols,
+        "text_ar": name_as_usual(text),
+    }
+    if plain(name_text).startswith(("ابو ", "ام ")) and not entry["kunya_ar"]:
+        entry["kunya_ar"] = " ".join(name_text.split()[:2])
+    return entry

@@ -36,6 +36,7 @@ struct ChainLink {
   QString narrator_key;
   qint64 narrator_id = 0;  // resolved from narrator_key
   QString via;             // how this narrator received from the link above; may be empty
+  QString name_ar;         // instead of a key: the narrator as the chain names him (narrator_id stays 0)
 };
 using Chain = std::vector<ChainLink>;
 

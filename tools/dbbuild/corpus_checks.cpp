@@ -68,13 +68,14 @@ QHash<QString, const CorpusNarrator*> checkNarrators(const Corpus& corpus, Issue
     byKey.insert(n.key, &n);
     if (!isKnownGradeTier(n.grade_tier))
       report(issues, n.source, QStringLiteral("grade_tier"),
-             QStringLiteral("unknown tier \"%1\"; use prophet, compiler, sahabi, thiqah, saduq or weak").arg(n.grade_tier));
+             QStringLiteral("unknown tier \"%1\"; use prophet, compiler, sahabi, thiqah, saduq, weak or unknown").arg(n.grade_tier));
   }
   return byKey;
 }
 
 void resolveChains(CorpusHadith& h, const QHash<QString, const CorpusNarrator*>& narrators, IssueList& issues) {
   QSet<QList<qint64>> routes;
+  QStringList namesAsWritten;  // a name the chain gives without a record is a node of its own, by name
   for (size_t c = 0; c < h.chains.size(); ++c) {
     Chain& chain = h.chains[c];
     const QString field = QStringLiteral("chains[%1]").arg(c);
@@ -91,6 +92,19 @@ void resolveChains(CorpusHadith& h, const QHash<QString, const CorpusNarrator*>&
     for (size_t l = 0; l < chain.size(); ++l) {
       ChainLink& link = chain[l];
       const QString linkField = field + QStringLiteral("[%1].narrator").arg(l);
+      if (!link.name_ar.isEmpty()) {
+        qsizetype at = namesAsWritten.indexOf(link.name_ar);
+        if (at < 0) {
+          at = namesAsWritten.size();
+          namesAsWritten << link.name_ar;
+        }
+        link.narrator_id = -1 - qint64(at);
+        if (inChain.contains(link.narrator_id))
+          report(issues, h.source, linkField, QStringLiteral("\"%1\" appears twice in one chain").arg(link.name_ar));
+        inChain.insert(link.narrator_id);
+        route.append(link.narrator_id);
+        continue;
+      }
       const CorpusNarrator* narrator = narrators.value(link.narrator_key);
       if (!narrator) {
         report(issues, h.source, linkField, QStringLiteral("no narrator with key \"%1\"").arg(link.narrator_key));
@@ -193,7 +207,8 @@ void checkCatalog(const Corpus& corpus, IssueList& issues) {
 
 bool isKnownGradeTier(const QString& tier) {
   static const QSet<QString> tiers = {QStringLiteral("prophet"), QStringLiteral("compiler"), QStringLiteral("sahabi"),
-                                      QStringLiteral("thiqah"),  QStringLiteral("saduq"),    QStringLiteral("weak")};
+                                      QStringLiteral("thiqah"),  QStringLiteral("saduq"),    QStringLiteral("weak"),
+                                      QStringLiteral("unknown")};
   return tiers.contains(tier);
 }
 

@@ -75,9 +75,10 @@ CorpusBook readBook(JsonRecord& r) {
   return b;
 }
 
-// A link is {"narrator": KEY, "via": WORD} or the bare KEY.
+// A link is {"narrator": KEY, "via": WORD}, the bare KEY, or {"name": AS WRITTEN,
+// "via": WORD} for a narrator the chain names but no record identifies.
 std::optional<ChainLink> readLink(const Json& item, const QString& field, JsonRecord& r) {
-  if (item.is_string()) return ChainLink{QString::fromStdString(item.get<std::string>()).trimmed(), 0, {}};
+  if (item.is_string()) return ChainLink{QString::fromStdString(item.get<std::string>()).trimmed(), 0, {}, {}};
   if (!item.is_object()) {
     r.fail(field, QStringLiteral("expected a narrator key or a link object, got %1").arg(jsonTypeName(item)));
     return std::nullopt;
@@ -85,15 +86,20 @@ std::optional<ChainLink> readLink(const Json& item, const QString& field, JsonRe
   ChainLink link;
   for (auto it = item.begin(); it != item.end(); ++it) {
     const QString key = QString::fromStdString(it.key());
-    const bool known = key == QLatin1String("narrator") || key == QLatin1String("via");
+    const bool known = key == QLatin1String("narrator") || key == QLatin1String("via") || key == QLatin1String("name");
     if (!known && !key.startsWith(QLatin1Char('_'))) r.fail(field + QLatin1Char('.') + key, QStringLiteral("unknown key"));
   }
   auto narrator = item.find("narrator");
-  if (narrator == item.end() || !narrator->is_string()) {
-    r.fail(field + QStringLiteral(".narrator"), QStringLiteral("a narrator key (string) is required"));
+  auto name = item.find("name");
+  if (narrator == item.end() && name != item.end() && name->is_string() &&
+      !QString::fromStdString(name->get<std::string>()).trimmed().isEmpty()) {
+    link.name_ar = QString::fromStdString(name->get<std::string>()).trimmed();
+  } else if (narrator == item.end() || !narrator->is_string() || name != item.end()) {
+    r.fail(field + QStringLiteral(".narrator"), QStringLiteral("a narrator key (string) or a name (string) is required"));
     return std::nullopt;
+  } else {
+    link.narrator_key = QString::fromStdString(narrator->get<std::string>()).trimmed();
   }
-  link.narrator_key = QString::fromStdString(narrator->get<std::string>()).trimmed();
   auto via = item.find("via");
   if (via != item.end() && !via->is_null()) {
     if (!via->is_string()) {

@@ -21,6 +21,7 @@ QString roleInChain(size_t position, size_t length) {
 std::map<qint64, QString> rolesInHadith(const CorpusHadith& hadith) {
   std::map<qint64, QString> roles;
   auto offer = [&](qint64 narratorId, const QString& role) {
+    if (narratorId <= 0) return;  // named in a chain, not a narrator of the table
     auto [it, added] = roles.try_emplace(narratorId, role);
     if (!added && rolePriority(role) < rolePriority(it->second)) it->second = role;
   };
@@ -60,7 +61,9 @@ void countNarrators(const Corpus& corpus, DerivedData& derived) {
       if (hadith.collection_id == 3) ++counts.riyad;
     }
     for (const Chain& chain : hadith.chains)
-      for (size_t i = 1; i < chain.size(); ++i) ++derived.edgeOccurrences[{chain[i - 1].narrator_id, chain[i].narrator_id}];
+      for (size_t i = 1; i < chain.size(); ++i)
+        if (chain[i - 1].narrator_id > 0 && chain[i].narrator_id > 0)
+          ++derived.edgeOccurrences[{chain[i - 1].narrator_id, chain[i].narrator_id}];
   }
   std::sort(derived.narratorHadiths.begin(), derived.narratorHadiths.end(), [](const auto& a, const auto& b) {
     return a.narrator_id != b.narrator_id ? a.narrator_id < b.narrator_id : a.hadith_id < b.hadith_id;

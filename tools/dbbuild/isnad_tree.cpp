@@ -47,7 +47,17 @@ MergedGraph mergeChains(const std::vector<Chain>& chains) {
   return graph;
 }
 
-QString nodeId(qint64 narratorId) { return QStringLiteral("n%1").arg(narratorId); }
+// Narrators named only as written have negative ids within their hadith.
+QString nodeId(qint64 narratorId) {
+  return narratorId > 0 ? QStringLiteral("n%1").arg(narratorId) : QStringLiteral("w%1").arg(-narratorId);
+}
+
+QString nameAsWritten(const CorpusHadith& hadith, qint64 narratorId) {
+  for (const Chain& chain : hadith.chains)
+    for (const ChainLink& link : chain)
+      if (link.narrator_id == narratorId) return link.name_ar;
+  return {};
+}
 
 std::string text(const QString& value) { return value.toStdString(); }
 
@@ -73,8 +83,17 @@ std::optional<IsnadTreeRow> buildIsnadTree(const CorpusHadith& hadith, const Nar
   nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
   for (int v : order) {
     const qint64 narratorId = graph.narratorIds[size_t(v)];
-    const CorpusNarrator* narrator = narrators.value(narratorId);
     const NodePlacement& place = layout.nodes[size_t(v)];
+    if (narratorId <= 0) {
+      nodes.push_back({{"id", text(nodeId(narratorId))},
+                       {"lbl", text(nameAsWritten(hadith, narratorId))},
+                       {"t", "unknown"},
+                       {"l", place.level},
+                       {"x", place.x},
+                       {"y", place.y}});
+      continue;
+    }
+    const CorpusNarrator* narrator = narrators.value(narratorId);
     nodes.push_back({{"id", text(nodeId(narratorId))},
                      {"nid", narratorId},
                      {"lbl", narrator ? text(narrator->display_name_ar) : std::string()},

@@ -121,8 +121,9 @@ def entry_forms(e):
     forms = []
     for n in range(1, len(parts) + 1):
         forms.append(" بن ".join(parts[:n]))
-    if len(parts) >= 2:
-        forms.append("ابن " + parts[1])
+    # «ابن شهاب», «ابن جريج», «ابن أبي شيبة»: a man is often named after a forefather
+    for ancestor in parts[1:5]:
+        forms.append("ابن " + ancestor)
     if e["kunya_ar"]:
         forms.append(e["kunya_ar"])
         if parts and not parts[0].startswith(("أبو", "أم")):

@@ -67,24 +67,24 @@ def tier_of(verdict):
     return best[1] if best else None
 
 
-def read_year_words(words):
-    """A year written in words («خمس وثلاثين», «إحدى ومائة»): (number, has_hundreds) or None."""
-    total, hundreds, last_unit = 0, False, None
+def read_number_words(words):
+    """(number, has_hundreds, words used) of a number written in words, or None."""
+    total, hundreds, last_unit, used = 0, False, None, 0
     for i, w in enumerate(words):
         if i > 0:
             if last_unit is not None and w in TEENS:
                 total += 10
-                last_unit = None
+                last_unit, used = None, i + 1
                 continue
             if last_unit is not None and w in HUNDREDS:  # «ثلاث مائة»
                 total += last_unit * (HUNDREDS[w] - 1)
-                hundreds, last_unit = True, None
+                hundreds, last_unit, used = True, None, i + 1
                 continue
             if not w.startswith("و"):
                 break
             w = w[1:]
         if w.isdigit():
-            return (int(w), int(w) >= 100) if i == 0 else (total, hundreds)
+            return (int(w), int(w) >= 100, 1) if i == 0 else (total, hundreds, used)
         last_unit = None
         if w in UNITS:
             total += UNITS[w]
@@ -96,7 +96,37 @@ def read_year_words(words):
             hundreds = True
         else:
             break
-    return (total, hundreds) if total > 0 else None
+        used = i + 1
+    return (total, hundreds, used) if total > 0 else None
+
+
+ALTERNATIVE = {"أو", "او", "وقيل", "ويقال"}
+
+
+def read_year_words(words):
+    """A year written in words («خمس وثلاثين», «إحدى ومائة»): (number, has_hundreds) or None.
+    «سبع أو ثمان وخمسين»: the tens and hundreds of a later alternative are his too."""
+    first = read_number_words(words)
+    if not first:
+        return None
+    total, hundreds, used = first
+    rest = words[used:]
+    while total < 10 and rest and rest[0] in ALTERNATIVE:
+        rest = rest[1:]
+        if rest and rest[0] == "سنة":
+            rest = rest[1:]
+        alt = read_number_words(rest)
+        if not alt:
+            break
+        if alt[0] >= 10:
+            above_units = alt[0] - alt[0] % 10
+            if alt[0] % 100 in range(11, 20):
+                above_units = alt[0] - alt[0] % 100  # «ثلاث عشرة»: no tens to share
+            total += above_units
+            hundreds = hundreds or alt[1]
+            break
+        rest = rest[alt[2]:]
+    return (total, hundreds)
 
 
 def century_for(tabaqa):
@@ -115,7 +145,7 @@ def read_death(text, tabaqa):
     digits = re.match(r"(\d+)", rest[0]) if rest else None
     if digits:
         return int(digits.group(1)), "explicit"
-    read = read_year_words(rest[:6])
+    read = read_year_words(rest[:14])
     if not read:
         return None, None
     year, has_hundreds = read
@@ -163,14 +193,19 @@ def nasab_parts(name_text):
     parts, i = [], 0
     while i < len(words):
         w = words[i]
-        if w in NAME_PARTICLES and i + 1 < len(words) and w not in ("بنت",):
+        # «أبي» before «ابن» is the name Ubayy, not a kunya's first word
+        if w in NAME_PARTICLES and i + 1 < len(words) and w != "بنت" and words[i + 1] not in ("ابن", "بن", "بنت"):
             part = w + " " + words[i + 1]
             i += 2
         else:
             part = w
             i += 1
-        if part.startswith("ال") and parts:
-            break
+        # «عبيد الله», «عبد الرحمن»: a name of two words
+        while i < len(words) and words[i] in ("الله", "الرحمن", "الرحيم", "العزيز", "الملك", "الواحد", "الأعلى",
+                                               "الوارث", "الصمد", "القدوس", "الجبار", "المجيد") \
+                and part.split()[-1] in ("عبد", "عبيد") or (i < len(words) and words[i] == "الله" and part in ("عبيد", "عبد", "عطاء", "فضل", "نصر", "جار", "حسب")):
+            part += " " + words[i]
+            i += 1
         parts.append(part)
         if i < len(words) and words[i] in ("ابن", "بن", "بنت"):
             i += 1

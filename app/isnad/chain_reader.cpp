@@ -1,0 +1,492 @@
+#include "isnad/chain_reader.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <optional>
+
+#include "core/arabic_norm.h"
+#include "isnad/isnad_tokens.h"
+
+namespace {
+
+// Transmission words (comparison form) and how a caption writes them.
+const QHash<QString, QString>& transmissionWords() {
+  static const QHash<QString, QString> words = {
+      {u"حدثنا"_qs, u"حدثنا"_qs},   {u"حدثني"_qs, u"حدثني"_qs},   {u"حدثناه"_qs, u"حدثنا"_qs},
+      {u"حدثنيه"_qs, u"حدثني"_qs},  {u"اخبرنا"_qs, u"أخبرنا"_qs}, {u"اخبرني"_qs, u"أخبرني"_qs},
+      {u"اخبرناه"_qs, u"أخبرنا"_qs}, {u"اخبرنيه"_qs, u"أخبرني"_qs}, {u"انبانا"_qs, u"أنبأنا"_qs},
+      {u"انباني"_qs, u"أنبأني"_qs}, {u"سمعت"_qs, u"سمعت"_qs},     {u"سمعنا"_qs, u"سمعنا"_qs},
+      {u"سمع"_qs, u"سمع"_qs},       {u"عن"_qs, u"عن"_qs},         {u"ان"_qs, u"أن"_qs},
+      {u"انه"_qs, u"أن"_qs},        {u"انها"_qs, u"أن"_qs},       {u"قال"_qs, u"قال"_qs},
+      {u"قالت"_qs, u"قالت"_qs},     {u"يقول"_qs, u"يقول"_qs},     {u"تقول"_qs, u"تقول"_qs},
+      {u"حدثه"_qs, u"حدثه"_qs},     {u"حدثهم"_qs, u"حدثهم"_qs},   {u"حدثتني"_qs, u"حدثتني"_qs},
+      {u"حدثتنا"_qs, u"حدثتنا"_qs}, {u"اخبره"_qs, u"أخبره"_qs},   {u"اخبرهم"_qs, u"أخبرهم"_qs},
+      {u"اخبرتني"_qs, u"أخبرتني"_qs}, {u"اخبرته"_qs, u"أخبرته"_qs}, {u"حدث"_qs, u"حدث"_qs},
+      {u"يحدث"_qs, u"يحدث"_qs},     {u"يخبر"_qs, u"يخبر"_qs},     {u"اخبر"_qs, u"أخبر"_qs},
+      {u"حدثها"_qs, u"حدثها"_qs},   {u"قالا"_qs, u"قالا"_qs},     {u"قالوا"_qs, u"قالوا"_qs},
+      {u"يحدثه"_qs, u"يحدثه"_qs},   {u"يقولان"_qs, u"يقولان"_qs}, {u"كتب"_qs, u"كتب"_qs},
+  };
+  return words;
+}
+
+// A word that opens a transmission word: «وحدثنا», «فقال».
+QString transmissionWord(const QString& word) {
+  const auto& words = transmissionWords();
+  if (words.contains(word)) return word;
+  if (word.size() > 3 && (word.startsWith(u'و') || word.startsWith(u'ف')) && words.contains(word.mid(1)))
+    return word.mid(1);
+  return {};
+}
+
+bool isLeaningMarker(const QString& w, const QString& next) {
+  static const QSet<QString> single = {u"باسناده"_qs, u"بمثله"_qs, u"مثله"_qs, u"نحوه"_qs, u"بنحوه"_qs,
+                                       u"بمعناه"_qs, u"باسنادهما"_qs, u"باسنادهم"_qs, u"بمثل"_qs,
+                                       u"بنحو"_qs, u"بمعني"_qs, u"وساق"_qs, u"فذكر"_qs, u"وذكر"_qs,
+                                       u"مثل"_qs, u"نحو"_qs};
+  if (single.contains(w)) return true;
+  return w == u"بهذا" && (next == u"الاسناد" || next == u"الحديث" || next.isEmpty() || next.startsWith(u"ال"));
+}
+
+bool isExplanation(const QString& w) {
+  return w == u"يعني" || w == u"هو" || w == u"وهو" || w == u"هي" || w == u"وهي" || w == u"يعنى";
+}
+
+bool isGroupWord(const QString& w) {
+  static const QSet<QString> words = {u"قالا"_qs, u"قالوا"_qs, u"كلاهما"_qs, u"جميعا"_qs, u"ثلاثتهم"_qs,
+                                      u"كلهم"_qs, u"اربعتهم"_qs};
+  return words.contains(w);
+}
+
+// Words that may stand inside a name besides the lexicon's own.
+bool isNameLink(const QString& w) {
+  return w == u"بن" || w == u"ابن" || w == u"بنت" || w == u"ابو" || w == u"ابي" || w == u"ابا" ||
+         w == u"ام" || w == u"عبد" || w == u"ابنه";
+}
+
+// The words as written, without the punctuation around them or the «و»
+// that joins a second teacher to the first.
+QString cleanWritten(QString w) {
+  w = w.simplified();
+  while (!w.isEmpty() && (w.back().isPunct() || w.back().isSpace() || w.back().category() == QChar::Other_Format)) w.chop(1);
+  while (!w.isEmpty() && (w.front().isPunct() || w.front().isSpace() || w.front().category() == QChar::Other_Format)) w.remove(0, 1);
+  return w;
+}
+
+class Reader {
+ public:
+  Reader(const QString& text, const NarratorLexicon& lexicon)
+      : text_(text), lexicon_(lexicon), t_(tokenizeIsnadText(text, kMaxChainTokens)) {
+    buildNameWords();
+  }
+
+  ChainReading read();
+
+ private:
+  struct Step {
+    std::vector<NameMention> names;
+  };
+  using Segment = std::vector<Step>;
+
+  const QString& word(size_t i) const {
+    static const QString none;
+    return i < t_.size() ? t_[i].word : none;
+  }
+  bool nameLike(const QString& w) const { return isNameLink(w) || nameWords_.contains(w) || w.startsWith(u"ال"); }
+  bool startsName(size_t i) const;
+  bool isProphetAt(size_t i, size_t* end) const;
+  std::optional<QString> readVia(size_t& i) const;
+  std::optional<NameMention> readName(size_t& i, const QString& via) const;
+  void skipHonorifics(size_t& i, NameMention* m) const;
+  bool skipGroupWords(size_t& i) const;
+  bool nameFollowedByTransmission(size_t i) const;
+  bool isWordingNote(size_t& i, std::vector<Step>& segment) const;
+  bool startsNameAfterAnd(const QString& w) const {
+    const QString rest = w.mid(1);
+    return rest.size() > 1 && (lexicon_.isNameStart(rest) || rest == u"ابو" || rest == u"ابن" || rest == u"ام");
+  }
+  void buildNameWords();
+  std::vector<MentionRoute> routesOf(const std::vector<Segment>& segments) const;
+  bool sameNarratorLikely(const QString& a, const QString& b) const;
+
+  const QString& text_;
+  const NarratorLexicon& lexicon_;
+  std::vector<IsnadToken> t_;
+  QSet<QString> nameWords_;
+  mutable bool pendingConjunction_ = false;
+  std::vector<size_t> groupAt_;  // per segment: steps read before «كلهم»/«جميعا», 0 when none
+};
+
+void Reader::buildNameWords() {
+  // The first and later words of the lexicon's forms are names; the
+  // lexicon is shared, so this set is made once per lexicon.
+  static const NarratorLexicon* cachedFor = nullptr;
+  static QSet<QString> cached;
+  if (cachedFor != &lexicon_) {
+    cached.clear();
+    for (const LexiconNarrator& n : lexicon_.narrators())
+      for (const QString& f : n.forms)
+        for (const QString& w : narratorNameForm(f).split(u' ', Qt::SkipEmptyParts)) cached.insert(w);
+    for (const QString& w : transmissionWords().keys()) cached.remove(w);
+    cachedFor = &lexicon_;
+  }
+  nameWords_ = cached;
+}
+
+bool Reader::isProphetAt(size_t i, size_t* end) const {
+  const QString& w = word(i);
+  if (w == u"النبي" || w == u"للنبي") {
+    *end = i + 1;
+    return true;
+  }
+  if ((w == u"رسول" || w == u"نبي") && word(i + 1) == u"الله") {
+    *end = i + 2;
+    return true;
+  }
+  return false;
+}
+
+bool Reader::startsName(size_t i) const {
+  size_t end = 0;
+  if (isProphetAt(i, &end)) return true;
+  const QString& w = word(i);
+  if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي") return true;
+  if (w.isEmpty() || transmissionWord(w).size() || isExplanation(w) || w == u"ح") return false;
+  return lexicon_.isNameStart(w) || w == u"ابن" || w == u"ابو" || w == u"ام";
+}
+
+std::optional<QString> Reader::readVia(size_t& i) const {
+  // «قرأت على مالك», «قرئ على مالك»: read out to the teacher
+  if ((word(i) == u"قرات" || word(i) == u"وقرات" || word(i) == u"قري") && word(i + 1) == u"علي") {
+    i += 2;
+    return QStringLiteral("قرأت على");
+  }
+  QString via = transmissionWord(word(i));
+  if (via.isEmpty()) return std::nullopt;
+  ++i;
+  // «وحدثناه إن شاء الله فلان»
+  if (word(i) == u"ان" && word(i + 1) == u"شاء" && word(i + 2) == u"الله") i += 3;
+  // «عن حديث عائشة»
+  if (word(i) == u"حديث" && startsName(i + 1)) ++i;
+  // «قال حدثنا», «أنه سمع», «يقول سمعت»: the second word is the one that tells how.
+  while (true) {
+    if ((word(i) == u"قرات" || word(i) == u"قري") && word(i + 1) == u"علي") {
+      i += 2;
+      return QStringLiteral("قرأت على");
+    }
+    const QString next = transmissionWord(word(i));
+    if (via == u"قال" && (word(i) == u"لي" || word(i) == u"لنا")) {
+      ++i;
+      return word(i - 1) == u"لي" ? QStringLiteral("قال لي") : QStringLiteral("قال لنا");
+    }
+    if (next.isEmpty() || next == u"عن" && via != u"قال" && via != u"ان" && via != u"انه") break;
+    if (isGroupWord(word(i))) break;
+    via = next;
+    ++i;
+  }
+  return transmissionWords().value(via, via);
+}
+
+void Reader::skipHonorifics(size_t& i, NameMention* m) const {
+  while (i < t_.size()) {
+    const QString& w = word(i);
+    if ((w == u"رضي" || w == u"رحمه") && word(i + 1) == u"الله") {
+      if (w == u"رضي" && m) m->honoured = true;
+      i += word(i + 2).startsWith(u"عن") ? 3 : 2;
+    } else if (w == u"صلي" && word(i + 1) == u"الله") {
+      i += 2;
+      if (word(i) == u"عليه") ++i;
+      if (word(i) == u"وسلم") ++i;
+    } else if (w == u"عليه" && word(i + 1) == u"السلام") {
+      i += 2;
+    } else {
+      break;
+    }
+  }
+}
+
+std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const {
+  if (!startsName(i)) return std::nullopt;
+  NameMention m;
+  m.wordBefore = via;
+  const size_t start = i;
+  size_t end = 0;
+  if (isProphetAt(i, &end)) {
+    m.prophet = true;
+    i = end;
+  } else if (word(i) == u"ابيه" || (word(i) == u"ابي" && !nameLike(word(i + 1)))) {
+    m.relative = NameMention::Relative::Father;
+    ++i;
+  } else if (word(i) == u"جده" || word(i) == u"جدي") {
+    m.relative = NameMention::Relative::Grandfather;
+    ++i;
+  } else {
+    while (i < t_.size() && i - start < 8) {
+      const QString& w = word(i);
+      if (i > start && (transmissionWord(w).size() || isExplanation(w) || isGroupWord(w) || w == u"ح")) break;
+      if (i > start && !nameLike(w)) break;
+      if (i > start && w.startsWith(u'و') && !isNameLink(word(i - 1)) && startsNameAfterAnd(w)) break;
+      if (w == u"رضي" || w == u"صلي" || w == u"رحمه") break;
+      ++i;
+      // the edition's commas stray into names («حرملة، بن يحيى», «محمد بن، جعفر»)
+      if (t_[i - 1].pauseAfter && !isNameLink(word(i - 1)) && word(i) != u"بن" && word(i) != u"بنت") break;
+    }
+  }
+  QStringList written;
+  for (size_t k = start; k < i; ++k) written << t_[k].word;
+  m.form = narratorNameForm(written.join(u' '));
+  const bool conjunction = pendingConjunction_;
+  pendingConjunction_ = false;
+  m.written = cleanWritten(stripTashkil(text_.mid(t_[start].start, t_[i - 1].end - t_[start].start)));
+  if (conjunction && m.written.startsWith(u'و')) m.written.remove(0, 1);
+  if (isExplanation(word(i))) {
+    size_t k = i + 1;
+    QStringList explained;
+    while (k < t_.size() && k - i < 7) {
+      const QString& w = word(k);
+      if (transmissionWord(w).size() || isGroupWord(w) || w == u"ح" || !nameLike(w)) break;
+      explained << w;
+      ++k;
+      if (t_[k - 1].pauseAfter) break;
+    }
+    if (!explained.isEmpty()) {
+      m.explanation = narratorNameForm(explained.join(u' '));
+      i = k;
+    }
+  }
+  skipHonorifics(i, &m);
+  return m;
+}
+
+bool Reader::skipGroupWords(size_t& i) const {
+  bool group = false;
+  while (i < t_.size()) {
+    const QString& w = word(i);
+    if (isGroupWord(w)) {
+      group = true;
+      ++i;
+    } else if (w == u"واللفظ" || w == u"اللفظ") {
+      // «واللفظ لزهير»: whose wording it is, not a further step
+      ++i;
+      while (i < t_.size() && transmissionWord(word(i)).isEmpty() && i < t_.size()) {
+        const bool pause = t_[i].pauseAfter;
+        ++i;
+        if (pause) break;
+      }
+    } else {
+      break;
+    }
+  }
+  return group;
+}
+
+bool Reader::nameFollowedByTransmission(size_t i) const {
+  size_t k = i;
+  const std::optional<NameMention> m = readName(k, {});
+  if (!m) return false;
+  if (m->prophet) return true;
+  const QString next = transmissionWord(word(k));
+  return !next.isEmpty() && next != u"ان";
+}
+
+// «… جميعا عن يزيد، قال أبو بكر حدثنا يزيد بن هارون»: whose wording follows,
+// naming again the narrator just read, often in full. Skipped; the fuller
+// name becomes the explanation of that narrator.
+bool Reader::isWordingNote(size_t& i, std::vector<Step>& segment) const {
+  if (segment.empty()) return false;
+  size_t k = i;
+  const std::optional<NameMention> who = readName(k, {});
+  if (!who) return false;
+  bool named = false;
+  for (const Step& step : segment)
+    for (const NameMention& m : step.names)
+      if (!m.form.isEmpty() && (m.form == who->form || m.form.startsWith(who->form + u' ') ||
+                                who->form.startsWith(m.form + u' ')))
+        named = true;
+  if (!named || segment.front().names.size() < 2) return false;
+  const std::optional<QString> via = readVia(k);
+  if (!via) return false;
+  // «قال إسحاق أخبرنا وقال الآخران حدثنا معاذ»: two words for one step
+  if (word(k) == u"وقال" && (word(k + 1) == u"الاخران" || word(k + 1) == u"الاخرون" || word(k + 1) == u"الباقون" ||
+                            word(k + 1) == u"الاخر")) {
+    i = k + 2;
+    return true;
+  }
+  const std::optional<NameMention> again = readName(k, {});
+  NameMention& top = segment.back().names.back();
+  if (!again) return false;
+  if (again->form.size() > top.form.size() && again->form.startsWith(top.form.section(u' ', 0, 0)))
+    top.explanation = again->form;
+  i = k;
+  return true;
+}
+
+ChainReading Reader::read() {
+  ChainReading reading;
+  std::vector<Segment> segments(1);
+  groupAt_.assign(1, 0);
+  size_t i = 0;
+  qsizetype sanadEnd = 0;
+  bool suspended = false;
+  bool done = false;
+  while (!done && i < t_.size()) {
+    const size_t viaStart = i;
+    std::optional<QString> via = readVia(i);
+    if (!via) {
+      // «… رضي الله عنه على المنبر قال سمعت رسول الله»: a few words of setting
+      // between a Companion and the Prophet's words.
+      size_t k = i;
+      bool jumped = false;
+      const bool afterCompanion = !segments.back().empty() && segments.back().back().names.back().honoured;
+      for (; afterCompanion && k < t_.size() && k < i + 6; ++k) {
+        size_t probe = k;
+        if (readVia(probe)) {
+          size_t end = 0;
+          if (isProphetAt(probe, &end)) {
+            i = k;
+            jumped = true;
+          }
+          break;
+        }
+      }
+      if (jumped) continue;
+      break;
+    }
+    if (segments.front().empty() && segments.size() == 1 && viaStart == 0 &&
+        (*via == u"قال" || *via == u"قال لي"))
+      suspended = true;
+    if ((*via == u"قال" || *via == u"قالت") && isWordingNote(i, segments.back())) continue;
+    const bool topIsCompanion = !segments.back().empty() && segments.back().back().names.back().honoured;
+    const bool weakVia = *via == u"أن" || *via == u"قال" || *via == u"قالت" || *via == u"يقول" || *via == u"تقول";
+    if (weakVia && !segments.back().empty()) {
+      // «أن فلانا» opens a story unless he goes on to tell it from someone
+      size_t end = 0;
+      const bool prophet = isProphetAt(i, &end);
+      if (!prophet && !nameFollowedByTransmission(i)) {
+        if (topIsCompanion || *via != u"أن") sanadEnd = (*via == u"أن") ? t_[viaStart].start : t_[i - 1].end;
+        else sanadEnd = t_[viaStart].start;
+        break;
+      }
+    }
+    Step step;
+    while (true) {
+      std::optional<NameMention> m = readName(i, *via);
+      if (!m) break;
+      step.names.push_back(*m);
+      sanadEnd = t_[i - 1].end;
+      if (m->prophet) break;
+      // «أبو بكر وأبو كريب»: a second teacher at the same step
+      if (i < t_.size() && word(i).startsWith(u'و') && startsNameAfterAnd(word(i)) &&
+          transmissionWord(word(i)).isEmpty()) {
+        t_[i].word = word(i).mid(1);
+        pendingConjunction_ = true;
+        continue;
+      }
+      break;
+    }
+    if (step.names.empty()) {
+      sanadEnd = t_[viaStart].start;
+      break;
+    }
+    segments.back().push_back(step);
+    if (step.names.back().prophet) {
+      reading.reachesProphet = true;
+      skipHonorifics(i, nullptr);
+      if (word(i) == u"يقول" || word(i) == u"قال") ++i;
+      sanadEnd = t_[i - 1].end;
+      break;
+    }
+    if (skipGroupWords(i)) groupAt_[segments.size() - 1] = segments.back().size();
+    if (word(i) == u"ح") {
+      ++i;
+      segments.emplace_back();
+      groupAt_.push_back(0);
+      continue;
+    }
+    if (i < t_.size() && isLeaningMarker(word(i), word(i + 1))) {
+      reading.kind = ChainKind::Leaning;
+      sanadEnd = t_[i - 1].end;
+      done = true;
+    }
+  }
+  reading.routes = routesOf(segments);
+  if (reading.routes.empty()) return reading;
+  if (reading.kind != ChainKind::Leaning) reading.kind = suspended ? ChainKind::Suspended : ChainKind::Connected;
+  reading.sanadEnd = sanadEnd;
+  reading.compilerWord = reading.routes.front().front().wordBefore;
+  return reading;
+}
+
+// Two forms that may name the same man: one is the other's start, or the
+// lexicon has a narrator both may mean («ابن شهاب» and «الزهري»).
+bool Reader::sameNarratorLikely(const QString& a, const QString& b) const {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (a == b || a.startsWith(b + u' ') || b.startsWith(a + u' ')) return true;
+  const std::vector<int>& ca = lexicon_.candidates(a);
+  const std::vector<int>& cb = lexicon_.candidates(b);
+  const std::vector<int>& fewer = ca.size() <= cb.size() ? ca : cb;
+  const std::vector<int>& more = ca.size() <= cb.size() ? cb : ca;
+  if (fewer.size() > 40) return false;
+  for (int x : fewer)
+    if (std::find(more.begin(), more.end(), x) != more.end()) return true;
+  return false;
+}
+
+std::vector<MentionRoute> Reader::routesOf(const std::vector<Segment>& segments) const {
+  // Each segment's steps multiply out into linear routes, at most a few dozen.
+  std::vector<std::vector<MentionRoute>> perSegment;
+  for (const Segment& segment : segments) {
+    std::vector<MentionRoute> routes(1);
+    for (const Step& step : segment) {
+      std::vector<MentionRoute> next;
+      for (const MentionRoute& r : routes)
+        for (const NameMention& m : step.names) {
+          if (next.size() >= 64) break;
+          MentionRoute longer = r;
+          longer.push_back(m);
+          next.push_back(std::move(longer));
+        }
+      routes = std::move(next);
+    }
+    std::erase_if(routes, [](const MentionRoute& r) { return r.empty(); });
+    perSegment.push_back(std::move(routes));
+  }
+  // A ح chain joins a later one where the later one names its last narrator,
+  // and goes on above it with the later one's narrators.
+  std::vector<MentionRoute> out;
+  for (size_t s = 0; s < perSegment.size(); ++s) {
+    for (const MentionRoute& route : perSegment[s]) {
+      MentionRoute joined = route;
+      for (size_t later = s + 1; later < perSegment.size(); ++later) {
+        bool found = false;
+        for (const MentionRoute& other : perSegment[later]) {
+          for (size_t k = 0; k < other.size(); ++k) {
+            const QString& a = joined.back().form;
+            const QString& b = other[k].form;
+            if (!sameNarratorLikely(a, b)) continue;
+            for (size_t up = k + 1; up < other.size(); ++up) joined.push_back(other[up]);
+            found = true;
+            break;
+          }
+          if (found) break;
+        }
+        if (found) break;
+        // «… ح وحدثنا … كلهم عن الزهري»: what follows the group word is every chain's
+        const size_t g = groupAt_[later];
+        if (g > 0 && !perSegment[later].empty()) {
+          const MentionRoute& other = perSegment[later].front();
+          for (size_t up = g; up < other.size(); ++up) joined.push_back(other[up]);
+          break;
+        }
+      }
+      out.push_back(std::move(joined));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+ChainReading readChainText(const QString& text, const NarratorLexicon& lexicon) {
+  return Reader(text, lexicon).read();
+}

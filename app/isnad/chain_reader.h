@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "isnad/narrator_lexicon.h"
+
+// One narrator as a chain names him.
+struct NameMention {
+  QString written;      // the words as written, vowel marks removed
+  QString form;         // comparison form (narratorNameForm)
+  QString explanation;  // comparison form of «يعني ابن زيد», «وهو ابن عيينة», «هو الثوري»
+  QString wordBefore;   // the transmission word that stands before him in the text
+  bool prophet = false;
+  bool honoured = false;  // «رضي الله عنه» follows: a Companion
+  enum class Relative { None, Father, Grandfather } relative = Relative::None;
+};
+
+// A route runs from the compiler's teacher (front) up to its last narrator (back).
+using MentionRoute = std::vector<NameMention>;
+
+enum class ChainKind { None, Connected, Suspended, Leaning };
+
+struct ChainReading {
+  ChainKind kind = ChainKind::None;
+  std::vector<MentionRoute> routes;
+  QString compilerWord;      // how the compiler received from the first narrator
+  qsizetype sanadEnd = 0;    // the text before this position is the chain
+  bool reachesProphet = false;
+};
+
+// Reads the chain at the start of a record's text. At most kMaxChainTokens
+// words are looked at: a chain is never longer, and a huge text costs no more.
+inline constexpr qsizetype kMaxChainTokens = 400;
+ChainReading readChainText(const QString& text, const NarratorLexicon& lexicon);

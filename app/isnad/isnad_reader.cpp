@@ -1,0 +1,54 @@
+#include "isnad/isnad_reader.h"
+
+namespace {
+
+ResolvedRoute topDown(const MentionRoute& route, const std::vector<int>& resolved, const NameResolver& resolver) {
+  ResolvedRoute out;
+  for (size_t k = route.size(); k-- > 0;) {
+    ResolvedLink link;
+    link.mention = route[k];
+    link.narrator = resolved[k];
+    if (resolved[k] == kUnresolved && !route[k].prophet) link.candidates = resolver.candidates(route, k, resolved);
+    // the word before a mention tells how the narrator below received from him
+    link.via = k + 1 < route.size() ? route[k + 1].wordBefore : QString();
+    out.push_back(std::move(link));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& records, int passes) {
+  std::vector<ChainReading> chains;
+  chains.reserve(records.size());
+  for (const Input& r : records) chains.push_back(readChainText(r.text, lexicon_));
+  std::vector<std::vector<std::vector<int>>> resolved(records.size());
+  for (size_t i = 0; i < records.size(); ++i) resolved[i].resize(chains[i].routes.size());
+  resolver_.forget();
+  for (int pass = 0; pass < passes; ++pass) {
+    for (size_t i = 0; i < records.size(); ++i)
+      for (size_t r = 0; r < chains[i].routes.size(); ++r)
+        resolved[i][r] = resolver_.resolve(chains[i].routes[r], records[i].collection, resolved[i][r]);
+    resolver_.forget();
+    for (const auto& record : resolved)
+      for (const auto& route : record) resolver_.learn(route);
+  }
+  std::vector<IsnadRecordReading> out(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    out[i].chain = std::move(chains[i]);
+    for (size_t r = 0; r < out[i].chain.routes.size(); ++r)
+      out[i].routes.push_back(topDown(out[i].chain.routes[r], resolved[i][r], resolver_));
+  }
+  return out;
+}
+
+IsnadRecordReading IsnadReader::readOne(const QString& text, IsnadCollection collection) {
+  IsnadRecordReading out;
+  out.chain = readChainText(text, lexicon_);
+  for (const MentionRoute& route : out.chain.routes) {
+    std::vector<int> resolved;
+    for (int pass = 0; pass < 2; ++pass) resolved = resolver_.resolve(route, collection, resolved);
+    out.routes.push_back(topDown(route, resolved, resolver_));
+  }
+  return out;
+}

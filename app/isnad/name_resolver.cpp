@@ -1,0 +1,138 @@
+#include "isnad/name_resolver.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "isnad/isnad_tokens.h"
+
+namespace {
+
+quint64 pairKey(int teacher, int student) { return (quint64(quint32(teacher)) << 32) | quint32(student); }
+
+bool contains(const std::vector<int>& list, int value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// «هشام بن عروة» → «عروة»: the father's name that a «عن أبيه» points to.
+QString fatherForm(const QString& form) {
+  const qsizetype at = form.indexOf(QStringLiteral(" بن "));
+  return at < 0 ? QString() : form.mid(at + 4);
+}
+
+}  // namespace
+
+std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const {
+  const NameMention& m = route[k];
+  std::vector<int> out;
+  auto add = [&](const std::vector<int>& list) {
+    for (int c : list)
+      if (!contains(out, c)) out.push_back(c);
+  };
+  if (m.relative != NameMention::Relative::None) {
+    if (k == 0) return out;
+    QString lower = route[k - 1].form;
+    if (route[k - 1].relative != NameMention::Relative::None) return out;
+    if (m.relative == NameMention::Relative::Grandfather) lower = fatherForm(lower);
+    QString father = fatherForm(lower);
+    const int lowerNarrator = previous.size() > k - 1 ? previous[k - 1] : kUnresolved;
+    if (father.isEmpty() && lowerNarrator >= 0) {
+      const QStringList& parts = lexicon_.at(lowerNarrator).parts;
+      const int skip = m.relative == NameMention::Relative::Grandfather ? 2 : 1;
+      if (parts.size() > skip) father = narratorNameForm(parts.mid(skip).join(QStringLiteral(" بن ")));
+    }
+    for (QString f = father; !f.isEmpty(); f = f.section(u' ', 0, -3)) {
+      add(lexicon_.candidates(f));
+      if (!out.empty() || !f.contains(u' ')) break;
+    }
+    return out;
+  }
+  const QString upper = k + 1 < route.size() ? route[k + 1].form : QString();
+  for (const LexiconRule* rule : lexicon_.rulesFor(m.form))
+    if (rule->teacher.isEmpty() || rule->teacher == upper) add({rule->narrator});
+  if (!m.explanation.isEmpty()) {
+    const QString first = m.form.section(u' ', 0, 0);
+    if (m.explanation.startsWith(u"بن ") || m.explanation.startsWith(u"ابن "))
+      add(lexicon_.candidates(narratorNameForm(first + u' ' + m.explanation)));
+    else
+      add(lexicon_.candidates(narratorNameForm(m.form + u' ' + m.explanation)));
+    if (out.empty()) add(lexicon_.candidates(m.explanation));
+    if (!out.empty()) return out;
+  }
+  for (QString f = m.form; !f.isEmpty(); f = f.section(u' ', 0, -2)) {
+    add(lexicon_.candidates(f));
+    if (!out.empty() || !f.contains(u' ')) break;
+  }
+  return out;
+}
+
+double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
+                           const std::vector<int>& previous) const {
+  const LexiconNarrator& n = lexicon_.at(c);
+  const NameMention& m = route[k];
+  double s = 0;
+  if (collection == IsnadCollection::Bukhari) s += n.inBukhari() ? 2 : -2;
+  if (collection == IsnadCollection::Muslim) s += n.inMuslim() ? 2 : -2;
+  const bool belowProphet = k + 1 < route.size() && route[k + 1].prophet;
+  if (m.honoured || belowProphet) s += n.isCompanion() ? 3 : -2;
+  else if (n.isCompanion() && k + 1 < route.size()) s -= 1;
+  s += std::log2(1.0 + prior_.value(c));
+  auto neighbour = [&](size_t at) { return at < previous.size() ? previous[at] : kUnresolved; };
+  const int up = k + 1 < route.size() ? neighbour(k + 1) : kUnresolved;
+  const int down = k > 0 ? neighbour(k - 1) : kUnresolved;
+  if (up >= 0) {
+    const LexiconNarrator& u = lexicon_.at(up);
+    if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
+    s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c)));
+    if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 4;
+    if (n.death && u.death && n.death + 5 < u.death && n.tabaqa && u.tabaqa) s -= 1;
+  }
+  if (down >= 0) {
+    const LexiconNarrator& d = lexicon_.at(down);
+    if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
+    s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down)));
+    if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 4;
+  }
+  return s;
+}
+
+std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollection collection,
+                                       const std::vector<int>& previous) const {
+  std::vector<int> out(route.size(), kUnresolved);
+  std::vector<int> context = previous;
+  context.resize(route.size(), kUnresolved);
+  for (size_t k = route.size(); k-- > 0;) {
+    if (route[k].prophet) {
+      out[k] = context[k] = kProphet;
+      continue;
+    }
+    const std::vector<int> list = candidates(route, k, context);
+    if (list.size() == 1) {
+      out[k] = list.front();
+    } else if (list.size() > 1) {
+      double best = -1e9, second = -1e9;
+      int bestIndex = kUnresolved;
+      for (int c : list) {
+        const double s = score(c, route, k, collection, context);
+        if (s > best) {
+          second = best;
+          best = s;
+          bestIndex = c;
+        } else if (s > second) {
+          second = s;
+        }
+      }
+      if (best - second >= 1.5) out[k] = bestIndex;
+    }
+    context[k] = out[k];
+  }
+  return out;
+}
+
+void NameResolver::learn(const std::vector<int>& resolved) {
+  for (size_t k = 0; k < resolved.size(); ++k) {
+    if (resolved[k] < 0) continue;
+    ++prior_[resolved[k]];
+    if (k + 1 < resolved.size() && resolved[k + 1] >= 0) ++pairs_[pairKey(resolved[k + 1], resolved[k])];
+  }
+}

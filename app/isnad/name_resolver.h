@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QHash>
+#include <vector>
+
+#include "isnad/chain_reader.h"
+#include "isnad/narrator_lexicon.h"
+
+// Who each mention of a route is. A lexicon index, or one of:
+inline constexpr int kUnresolved = -1;  // several narrators remain (or none): shown as written
+inline constexpr int kProphet = -2;
+
+enum class IsnadCollection { Bukhari, Muslim, Other };
+
+// Resolves mentions against the lexicon with every clue at hand: the name
+// forms, the text's explanations, Ibn Hajar's cross-references, the teacher–
+// student graph of al-Kashif, the generations, the book symbols, the
+// neighbours in the route and, once learnt, what the corpus's unambiguous
+// links say. When two candidates stay close, it does not guess.
+class NameResolver {
+ public:
+  explicit NameResolver(const NarratorLexicon& lexicon) : lexicon_(lexicon) {}
+
+  // One pass over a route with the neighbours as last resolved (or unknown).
+  std::vector<int> resolve(const MentionRoute& route, IsnadCollection collection,
+                           const std::vector<int>& previous) const;
+  // Remembers the links of a resolved route, for the passes that follow.
+  void learn(const std::vector<int>& resolved);
+  void forget() { prior_.clear(); pairs_.clear(); }
+
+  std::vector<int> candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const;
+
+ private:
+  double score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
+               const std::vector<int>& previous) const;
+
+  const NarratorLexicon& lexicon_;
+  QHash<int, int> prior_;
+  QHash<quint64, int> pairs_;
+};

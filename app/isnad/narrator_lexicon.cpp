@@ -1,0 +1,144 @@
+#include "isnad/narrator_lexicon.h"
+
+#include <QFile>
+#include <QSet>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "isnad/isnad_tokens.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+QString text(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+int number(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_number_integer() ? int(it->get<long long>()) : 0;
+}
+
+QStringList texts(const Json& object, const char* key) {
+  QStringList out;
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_array()) return out;
+  for (const Json& item : *it)
+    if (item.is_string()) out << QString::fromStdString(item.get<std::string>());
+  return out;
+}
+
+Json parseArray(const QByteArray& bytes, const QString& what) {
+  Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+  if (!doc.is_array()) throw std::runtime_error((what + QStringLiteral(": not a JSON array")).toStdString());
+  return doc;
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());
+  return file.readAll();
+}
+
+const std::vector<int> kNone;
+
+}  // namespace
+
+bool LexiconNarrator::inBukhari() const {
+  for (const QString& s : symbols)
+    if (s == u"خ" || s == u"ع" || s == u"خت") return true;
+  return false;
+}
+
+bool LexiconNarrator::inMuslim() const {
+  for (const QString& s : symbols)
+    if (s == u"م" || s == u"ع" || s == u"مق") return true;
+  return false;
+}
+
+NarratorLexicon NarratorLexicon::load(const QString& dir) {
+  return fromJson(readFile(dir + QStringLiteral("/narrators.json")), readFile(dir + QStringLiteral("/rules.json")));
+}
+
+NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const QByteArray& rulesJson) {
+  NarratorLexicon lexicon;
+  const Json narrators = parseArray(narratorsJson, QStringLiteral("narrators.json"));
+  std::vector<std::pair<QStringList, QStringList>> relations;
+  for (const Json& item : narrators) {
+    if (!item.is_object()) continue;
+    LexiconNarrator n;
+    n.key = text(item, "key");
+    n.name_ar = text(item, "name_ar");
+    n.parts = texts(item, "parts");
+    n.kunya_ar = text(item, "kunya_ar");
+    n.nisbas = texts(item, "nisbas");
+    n.laqab_ar = text(item, "laqab_ar");
+    n.known_as_ar = text(item, "known_as_ar");
+    n.grade_ar = text(item, "grade_ar");
+    n.grade_tier = text(item, "grade_tier");
+    n.tabaqa = number(item, "tabaqa");
+    n.tabaqa_ar = text(item, "tabaqa_ar");
+    n.death = number(item, "death_hijri_num");
+    n.death_how = text(item, "death_how");
+    n.symbols = texts(item, "symbols");
+    n.text_ar = text(item, "text_ar");
+    n.forms = texts(item, "forms");
+    QStringList teachers, students;
+    for (const char* side : {"teachers", "students"}) {
+      const auto it = item.find(side);
+      if (it == item.end() || !it->is_array()) continue;
+      for (const Json& rel : *it)
+        if (rel.is_object() && rel.contains("key"))
+          (side[0] == 't' ? teachers : students) << text(rel, "key");
+    }
+    if (n.key.isEmpty()) continue;
+    relations.emplace_back(teachers, students);
+    lexicon.keyIndex_.insert(n.key, int(lexicon.narrators_.size()));
+    lexicon.narrators_.push_back(std::move(n));
+  }
+  for (size_t i = 0; i < relations.size(); ++i) {
+    for (const QString& k : relations[i].first)
+      if (int t = lexicon.indexOfKey(k); t >= 0) lexicon.narrators_[i].teachers.push_back(t);
+    for (const QString& k : relations[i].second)
+      if (int s = lexicon.indexOfKey(k); s >= 0) lexicon.narrators_[i].students.push_back(s);
+  }
+  for (const Json& item : parseArray(rulesJson, QStringLiteral("rules.json"))) {
+    if (!item.is_object()) continue;
+    const int target = lexicon.indexOfKey(text(item, "key"));
+    if (target < 0 || text(item, "form").isEmpty()) continue;
+    lexicon.rules_.push_back({narratorNameForm(text(item, "form")), narratorNameForm(text(item, "teacher")), target});
+  }
+  lexicon.index();
+  return lexicon;
+}
+
+void NarratorLexicon::index() {
+  for (int i = 0; i < int(narrators_.size()); ++i) {
+    QSet<QString> seen;
+    for (const QString& form : narrators_[size_t(i)].forms) {
+      const QString f = narratorNameForm(form);
+      if (f.isEmpty() || seen.contains(f)) continue;
+      seen.insert(f);
+      forms_[f].push_back(i);
+      nameStarts_.insert(f.section(u' ', 0, 0));
+    }
+  }
+  for (int r = 0; r < int(rules_.size()); ++r) ruleIndex_[rules_[size_t(r)].form].push_back(r);
+}
+
+const std::vector<int>& NarratorLexicon::candidates(const QString& nameForm) const {
+  const auto it = forms_.constFind(nameForm);
+  return it == forms_.constEnd() ? kNone : *it;
+}
+
+std::vector<const LexiconRule*> NarratorLexicon::rulesFor(const QString& nameForm) const {
+  std::vector<const LexiconRule*> out;
+  const auto it = ruleIndex_.constFind(nameForm);
+  if (it == ruleIndex_.constEnd()) return out;
+  for (int r : *it) out.push_back(&rules_[size_t(r)]);
+  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return !a->teacher.isEmpty() && b->teacher.isEmpty(); });
+  return out;
+}

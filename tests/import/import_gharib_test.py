@@ -36,6 +36,9 @@ SOURCE = """######OpenITI#
 ### | باب الغين مع الباء
 # </span>
 # قله زر غبا الغب من أوراد الإبل أن ترد يوما وتتخلف يوما
+# آخر الكتاب والحمد لله
+# فرغ مؤلفه من تأليفه في رمضان
+~~سنة ست وسبعين
 """
 
 # The witness copy runs on over the page marker P025 only.
@@ -77,8 +80,10 @@ class Reading(unittest.TestCase):
         self.assertEqual(entries[5]["definition_ar"], "في الحديث ذكر القوم فلان.")
         self.assertEqual(report.joined["the rest of a paragraph cut by a page break"], 2)
 
-    def test_the_introduction_and_web_markup_are_skipped_and_a_lost_book_heading_reported(self):
-        _, report = import_text()
+    def test_the_introduction_colophon_and_web_markup_are_skipped_and_a_lost_book_heading_reported(self):
+        entries, report = import_text()
+        self.assertEqual(entries[-1]["definition_ar"], "قله زر غبا الغب من أوراد الإبل أن ترد يوما وتتخلف يوما")
+        self.assertEqual(report.skipped["the colophon, from «آخر الكتاب» on"], 2)
         self.assertEqual(report.skipped["the author's introduction"], 1)
         self.assertEqual(report.skipped["markup left from the web page"], 1)
         self.assertTrue(any("opens the letter غ" in line for line in report.mended))

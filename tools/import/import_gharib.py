@@ -63,6 +63,7 @@ HEADING_MENDS = {
     11570: "باب اللام مع العين",
 }
 
+BOOK_END = "آخر الكتاب"
 PAGE_LINE = re.compile(r"^# PageV\d+P\d+\s*$")
 MARKERS = re.compile(r"\s*(?:PageV\d+P\d+|\bms\d+\b)")
 HEADER = re.compile(r"^### \| ?(.*)$")
@@ -190,6 +191,7 @@ def read_paragraphs(text, report):
     section = None
     page = None
     in_header = True
+    colophon = False
     for number, raw in enumerate(lines, start=1):
         if in_header:
             in_header = raw.strip() != "#META#Header#End#"
@@ -227,10 +229,13 @@ def read_paragraphs(text, report):
                 else:
                     report.skipped["markup left from the web page"] += 1
                 continue
-            if body:
+            if body.startswith(BOOK_END) or colophon:
+                colophon = True
+                report.skipped["the colophon, from «آخر الكتاب» on"] += 1
+            elif body:
                 paragraphs.append(Paragraph(body, section, number, page))
             page = None
-        elif line.startswith("~~") and paragraphs:
+        elif line.startswith("~~") and paragraphs and not colophon:
             rest = line[2:].strip()
             if rest:
                 paragraphs[-1].text += " " + rest

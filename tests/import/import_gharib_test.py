@@ -63,7 +63,8 @@ class Reading(unittest.TestCase):
         self.assertEqual(entries[0]["definition_ar"], "في الحديث أزدهر بهذا أي احتفظ به.")
         self.assertEqual(entries[2]["definition_ar"],
                          "وسئل عثمان عن قصر ثوبه فقال هكذا إزرة صاحبنا والإزرة الحالة مثل الركبة والجلسة.")
-        self.assertEqual([e["id"] for e in entries], list(range(30001, 30009)))
+        # Ids follow the source line of the entry's first paragraph.
+        self.assertEqual([e["id"] for e in entries][:3], [300011, 300013, 300014])
 
     def test_glosses_and_verses_join_the_entry_they_add_to(self):
         entries, report = import_text()

@@ -43,7 +43,9 @@ GLOSSARY = {
         "ببيروت (الأولى، 1405 هـ - 1985 م) بتحقيق الدكتور عبد المعطي أمين القلعجي، "
         "منقولا عن المكتبة الشاملة في مجموعة OpenITI."),
 }
-FIRST_ENTRY_ID = 30001
+# An entry's id is this plus the source line its first paragraph starts on, so
+# that a change of rules renumbers nothing and reviews as the entries it touches.
+ENTRY_ID_BASE = 300000
 
 LETTER_NAMES = {
     "الألف": "أ", "الأف": "أ", "الهمزة": "أ", "الباء": "ب", "التاء": "ت", "الثاء": "ث",
@@ -82,8 +84,11 @@ PARAGRAPH_OPENERS = set("""
 # it, a scholar's gloss on it, its several meanings.
 CONTINUATION_OPENERS = set("""
 ومثله يقال ويقال والثاني والثالث والرابع والخامس أحدهما أحدها وقيل قيل المعنى والمعنى
-والمراد وكذلك أي يعني وهو وهي هو هي والأصل الأصل ورواه وقد
+والمراد وكذلك أي يعني وهو وهي هو هي والأصل الأصل ورواه وقد والأول والأولى والثانية
+والثالثة والرابعة والخامسة
 """.split())
+# «يقول …» explains the words before it («he means …»), unless God is the speaker.
+EXPLAINING_SAYING = re.compile(r"^يقول (?!الله )")
 
 # Philologists whose «قال …» glosses the word before rather than quoting a report.
 PHILOLOGISTS = [
@@ -277,7 +282,7 @@ def continuation_reason(paragraph):
         return "a verse of poetry"
     if PHILOLOGIST_OPENING.match(paragraph.text):
         return "a philologist's gloss («قال …»)"
-    if first_word(paragraph.text) in CONTINUATION_OPENERS:
+    if first_word(paragraph.text) in CONTINUATION_OPENERS or EXPLAINING_SAYING.match(paragraph.text):
         return "another wording or meaning of the same word"
     return None
 
@@ -388,7 +393,7 @@ def make_entries(groups, report, only_letter=None):
             continue
         headword, rule = find_headword(head.text, head.section)
         report.rules[rule] += 1
-        entry = {"id": FIRST_ENTRY_ID + len(entries), "headword_ar": headword}
+        entry = {"id": ENTRY_ID_BASE + head.line, "headword_ar": headword}
         root = find_root(headword, head.section) if "section's two letters" in rule else None
         if root:
             entry["root_ar"] = root

@@ -102,6 +102,7 @@ class Headwords(unittest.TestCase):
             ("في الحديث أزدهر بهذا أي احتفظ به.", alef_zay, "أزدهر", None),    # more than one letter follows
             ("قال أبو بكر للأنصار لقد آزرتم وآسيتم.", alef_zay, "آزرتم", "أزر"),  # أبو is a name, not a word of أ ز
             ("بينهما عرق يدره الغضب أي يملؤه.", ig.Section("د", "ر"), "يدره", None),  # ه may be the pronoun
+            ("في الحديث من أطرق فعقت له الفرس.", ig.Section("ع", "ق"), "فعقت", None),  # ت may be the ending
             ("في الحديث حين برقت الشمس أي طلعت.", ig.Section("ب", "ز"), "الشمس", None),
             ("ومر رسول الله بامرأة.", ba_ra, "ومر", None),
         ]

@@ -118,8 +118,8 @@ HAMZAS = set("أإآءؤئٱ")
 WEAK = set("اويىةء")
 ARTICLES = ["وبال", "فبال", "وال", "فال", "بال", "كال", "لل", "ال"]
 SUFFIXES = {"", "ا", "ه", "ة", "ت", "ك", "ي", "ن", "ها", "هم", "هن", "هما", "كم", "نا", "وا",
-            "ون", "ين", "ان", "تم", "تن", "تا", "ته", "تها", "ات", "وه", "وها", "تني", "ني", "اه"}
-PRONOUNS_OF_HEH = {"ه", "ها", "هم", "هما", "هن"}
+            "ون", "ين", "ان", "تم", "تن", "تا", "ته", "تها", "ات", "وه", "وها", "تني", "ني", "اه",
+            "هما", "هن", "توا", "كما", "كن"}
 PUNCTUATION = "()[]{}«»\"'.,:;!؟،؛-…"
 TASHKIL = re.compile("[\u064B-\u0652\u0670\u0640]")
 
@@ -378,7 +378,7 @@ def find_root(headword, section):
     prefix, between, rest = match
     if between or not rest or rest[0] in WEAK or rest[1:] not in SUFFIXES:
         return None
-    if rest in PRONOUNS_OF_HEH:  # a closing ه may be the pronoun, not the root's letter
+    if rest in SUFFIXES:  # «فعقت», «يدره»: the letter may be an ending, not the root's
         return None
     if len(prefix) > 3:
         return None

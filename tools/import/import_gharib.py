@@ -106,8 +106,9 @@ POETRY = re.compile(r"^\(.*\.\.\.")
 EXPLANATION_WORDS = ["أي", "يعني", "وهو", "وهي"]
 # Words of formulae and names that carry any section's letters by chance.
 NOT_HEADWORDS = set("""
-أبو أبي أبا ابن بن بنت أم الله إلى إلا ألا أن إن أنه إنه أنا أنت أنها إنها أو أما إما عليه عليها عليهم وسلم صلى رسول السلام رضي عنه عنها قال قالت
-يقال وقال فقال حديث الحديث النبي أن إن إنه أنه كان وكان هذا هذه ذلك التي الذي
+أبو أبي أبا ابن بن بنت أم الله إلى إلا ألا أن إن أنه إنه أنا أنت أنها إنها أو أما إما
+عليه عليها عليهم وسلم صلى رسول السلام رضي عنه عنها قال قالت يقال وقال فقال حديث الحديث
+النبي كان وكان هذا هذه ذلك التي الذي
 في وفي فيه فيها فيهم من ومن عن على وعلى كل لا ولا ما لم لن قد ثم هو هي له لها لهم به بها
 منه منها إذا إذ لو لما حتى مع بعد قبل عند غير كما مثل وهو وهي أي يعني ذا ذو ذي
 """.split())
@@ -117,9 +118,9 @@ OPENING_PHRASES = ["وفي الحديث", "في الحديث", "ومنه الح�
 HAMZAS = set("أإآءؤئٱ")
 WEAK = set("اويىةء")
 ARTICLES = ["وبال", "فبال", "وال", "فال", "بال", "كال", "لل", "ال"]
-SUFFIXES = {"", "ا", "ه", "ة", "ت", "ك", "ي", "ن", "ها", "هم", "هن", "هما", "كم", "نا", "وا",
-            "ون", "ين", "ان", "تم", "تن", "تا", "ته", "تها", "ات", "وه", "وها", "تني", "ني", "اه",
-            "هما", "هن", "توا", "كما", "كن"}
+SUFFIXES = {"", "ا", "ه", "ة", "ت", "ك", "ي", "ن", "ها", "هم", "هن", "هما", "كم", "كما", "كن",
+            "نا", "وا", "ون", "ين", "ان", "تم", "تن", "تا", "ته", "تها", "توا", "ات", "وه", "وها",
+            "تني", "ني", "اه"}
 PUNCTUATION = "()[]{}«»\"'.,:;!؟،؛-…"
 TASHKIL = re.compile("[\u064B-\u0652\u0670\u0640]")
 
@@ -221,8 +222,8 @@ def read_paragraphs(text, report):
             section, page = found, None
             continue
         if section is None:
-            if line.startswith("# ") or line.startswith("~~"):
-                report.skipped["the author's introduction"] += line.startswith("# ")
+            if line.startswith("# "):
+                report.skipped["the author's introduction"] += 1
             continue
         if line.startswith("# "):
             body = line[2:].strip()
@@ -322,7 +323,8 @@ def letter_matches(char, letter, at_start=True):
 
 
 def section_match(word, section):
-    """Where the section's two letters stand in the word, as (prefix, stem after them), or None."""
+    """Where the section's two letters stand in the word: (letters before them, the infix
+    between them, letters after them), or None when the word does not carry them."""
     if section.second is None or word in NOT_HEADWORDS:
         return None
     stem = word

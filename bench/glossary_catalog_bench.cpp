@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
     } queries[] = {
         {"searchDictionary/word", u"النية"},
         {"searchDictionary/short_prefix", u"ال"},
+        // A word most entries of a classical glossary quote it by («في الحديث …»).
+        {"searchDictionary/common_word", u"الحديث"},
         {"searchDictionary/miss_with_all_three_attempts", u"والزخارف"},
     };
     for (const auto& q : queries) {

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "data/catalog_repository.h"
@@ -25,9 +26,10 @@ Screen* sectionAs(QWidget* section) {
   return screen;
 }
 
-// The letter with the most entries, so its page is as full as the data allows.
-QString fullestLetter(OrvaneDatabase& database) {
-  const QList<DictionaryLetterCount> letters = database.getDictionaryLetters(std::nullopt);
+// The letter with the most entries (in one glossary, or in all), so its page
+// is as full as the data allows.
+QString fullestLetter(OrvaneDatabase& database, std::optional<qint64> dictionaryId = std::nullopt) {
+  const QList<DictionaryLetterCount> letters = database.getDictionaryLetters(dictionaryId);
   if (letters.isEmpty()) throw std::runtime_error("the database has no glossary entries");
   return std::max_element(letters.begin(), letters.end(), [](const auto& a, const auto& b) {
            return a.count < b.count;
@@ -41,6 +43,26 @@ DictionaryEntry sampleEntry(OrvaneDatabase& database) {
     if (entry.root_ar) return entry;
   }
   return entries.value(0);
+}
+
+// The glossary with the most entries: a classical book whose long definitions
+// the pages must carry.
+qint64 largestGlossaryId(OrvaneDatabase& database) {
+  const QList<DictionaryInfo> dictionaries = database.getDictionaries();
+  if (dictionaries.isEmpty()) throw std::runtime_error("the database has no glossaries");
+  return std::max_element(dictionaries.begin(), dictionaries.end(), [](const auto& a, const auto& b) {
+           return a.entry_count < b.entry_count;
+         })->id;
+}
+
+// The longest definition on the first page of the largest glossary's fullest letter.
+DictionaryEntry longEntry(OrvaneDatabase& database) {
+  const qint64 id = largestGlossaryId(database);
+  const QList<DictionaryEntry> entries = database.getDictionaryEntriesByLetter(fullestLetter(database, id), id, 0);
+  if (entries.isEmpty()) throw std::runtime_error("the largest glossary has no entries");
+  return *std::max_element(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return a.definition_ar.size() < b.definition_ar.size();
+  });
 }
 
 // The first book that has an edition with distributors, or the first at all.
@@ -61,9 +83,18 @@ void addGlossaryAndCatalogTourPages(ScreenshotTour& tour) {
   tour.addPage(QStringLiteral("dictionary-entry"), [](const ShellContext& context) -> PageScaffold* {
     return new DictionaryEntryDetailScreen(sampleEntry(context.database), context.settings);
   });
+  tour.addPage(QStringLiteral("dictionary-entry-long"), [](const ShellContext& context) -> PageScaffold* {
+    return new DictionaryEntryDetailScreen(longEntry(context.database), context.settings);
+  });
   tour.addPage(QStringLiteral("dictionary-lookup"), [](const ShellContext& context) -> PageScaffold* {
     auto* page = new DictionaryLookupPage(context.database, context.settings);
     page->dictionaryScreen()->searchFor(QStringLiteral("الإسناد"));
+    return page;
+  });
+  // A rare word of a hadith, looked up as from its detail page.
+  tour.addPage(QStringLiteral("dictionary-lookup-rare-word"), [](const ShellContext& context) -> PageScaffold* {
+    auto* page = new DictionaryLookupPage(context.database, context.settings);
+    page->dictionaryScreen()->searchFor(QStringLiteral("أزيز"));
     return page;
   });
   tour.addPage(QStringLiteral("catalog-book"), [](const ShellContext& context) -> PageScaffold* {
@@ -73,6 +104,16 @@ void addGlossaryAndCatalogTourPages(ScreenshotTour& tour) {
   tour.addSectionState(QStringLiteral("dictionary-letter"), kDictionarySection,
                        [](QWidget* section, const ShellContext& context) {
                          sectionAs<DictionaryScreen>(section)->openLetter(fullestLetter(context.database));
+                       });
+  tour.addSectionState(QStringLiteral("dictionary-glossary-letter"), kDictionarySection,
+                       [](QWidget* section, const ShellContext& context) {
+                         auto* screen = sectionAs<DictionaryScreen>(section);
+                         const qint64 id = largestGlossaryId(context.database);
+                         const QList<DictionaryInfo> dictionaries = context.database.getDictionaries();
+                         for (int i = 0; i < dictionaries.size(); ++i) {
+                           if (dictionaries[i].id == id) screen->dictionaryChips().value(i + 1)->click();
+                         }
+                         screen->openLetter(fullestLetter(context.database, id));
                        });
   tour.addSectionState(QStringLiteral("dictionary-search"), kDictionarySection,
                        [](QWidget* section, const ShellContext&) {

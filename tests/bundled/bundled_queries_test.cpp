@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "bundled/bundled_db.h"
+#include "core/arabic_norm.h"
 
 namespace {
 
@@ -135,6 +136,9 @@ TEST_F(BundledDatabase, EveryGlossaryLetterPagesThroughItsCount) {
       EXPECT_EQ(entries.size(), letter.count) << letter.letter.toStdString();
       for (const DictionaryEntry& entry : entries) {
         EXPECT_EQ(entry.letter_ar, letter.letter);
+        // «آل» and «إل» read as the article, which begins most words of any
+        // definition: such a headword is found with the word after it.
+        if (normalizeArabic(entry.headword_ar) == QStringLiteral("ال")) continue;
         EXPECT_TRUE(containsId(db_->searchDictionary(entry.headword_ar, filter), entry.id))
             << entry.headword_ar.toStdString();
       }

@@ -106,9 +106,14 @@ TEST_F(DictionaryScreenTest, HomeListsEveryGlossaryAndTheLettersInAlphabetOrder)
   EXPECT_TRUE(screen->alphabetHome()->isVisible());
   EXPECT_FALSE(screen->summaryLabel()->isVisible());
   EXPECT_FALSE(screen->openLetterChip()->isVisible());
-  QStringList chips;
-  for (ChoiceChip* chip : screen->dictionaryChips()) chips.append(chip->text());
-  EXPECT_EQ(chips, QStringList({"الكل", "النهاية في غريب الحديث", "معجم المصطلح"}));
+  // Every chip names its glossary by the glossary's own title, whatever its slug.
+  QStringList chips, toolTips;
+  for (ChoiceChip* chip : screen->dictionaryChips()) {
+    chips.append(chip->text());
+    toolTips.append(chip->toolTip());
+  }
+  EXPECT_EQ(chips, QStringList({"الكل", "النهاية في غريب الحديث والأثر", "معجم المصطلح"}));
+  EXPECT_EQ(toolTips, QStringList({"", "ابن الأثير (ت 606 هـ)", "مؤلف"}));
   EXPECT_TRUE(screen->dictionaryChips()[0]->isChecked());
   // Bare alef is outside the alphabet, so it comes after the 28 letters.
   EXPECT_EQ(letterChipTexts(), QStringList({"أ (1)", "ب (131)", "ت (60)", "ا (1)"}));

@@ -51,6 +51,15 @@ QLabel* makeFadedLabel(const QString& text, qreal pixelSize, qreal opacity, QWid
 
 // One glossary on the alphabet home: title with its entry count, author and
 // year of death, description. Not clickable.
+// "ابن الجوزي (ت 597 هـ)": the author, with the year of death when known.
+QString authorLine(const DictionaryInfo& dictionary) {
+  QString author = dictionary.author_ar;
+  if (dictionary.author_death_hijri) {
+    author += QStringLiteral(" (ت ") + QString::number(*dictionary.author_death_hijri) + QStringLiteral(" هـ)");
+  }
+  return author;
+}
+
 Card* buildDictionaryCard(const DictionaryInfo& dictionary) {
   auto* card = new Card();
   auto* column = new QVBoxLayout(card);
@@ -70,11 +79,7 @@ Card* buildDictionaryCard(const DictionaryInfo& dictionary) {
   UiTheme::onChanged(count, tint);
   header->addWidget(count, 0, Qt::AlignTop);
   column->addLayout(header);
-  QString author = dictionary.author_ar;
-  if (dictionary.author_death_hijri) {
-    author += QStringLiteral(" (ت ") + QString::number(*dictionary.author_death_hijri) + QStringLiteral(" هـ)");
-  }
-  column->addWidget(makeThemedLabel(author, 14.5, false, TextRole::primary, card));
+  column->addWidget(makeThemedLabel(authorLine(dictionary), 14.5, false, TextRole::primary, card));
   column->addWidget(makeFadedLabel(dictionary.description_ar, 14.5, 0.78, card));
   return card;
 }
@@ -87,10 +92,6 @@ QList<qint64> entryIds(const QList<DictionaryEntry>& entries) {
 }
 
 }  // namespace
-
-QString DictionaryScreen::dictionaryChipLabel(const DictionaryInfo& dictionary) {
-  return dictionary.slug == QLatin1String("nihaya") ? QStringLiteral("النهاية في غريب الحديث") : dictionary.title_ar;
-}
 
 DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settings, const QString& initialQuery,
                                    QWidget* parent)
@@ -160,15 +161,20 @@ QWidget* DictionaryScreen::buildFilterRow() {
   auto* chips = new QHBoxLayout(row);
   chips->setContentsMargins(0, 2, 0, 2);
   chips->setSpacing(8);
-  auto addChoice = [&](const QString& label, std::optional<qint64> id) {
+  auto addChoice = [&](const QString& label, const QString& toolTip, std::optional<qint64> id) {
     auto* chip = new ChoiceChip(label, row);
+    chip->setToolTip(toolTip);
     chip->setStaysSelectedOnClick(true);
     connect(chip, &QAbstractButton::clicked, this, [this, id] { _selectDictionaryFilter(id); });
     chips->addWidget(chip);
     dictionaryChips_.append(chip);
   };
-  addChoice(QStringLiteral("الكل"), std::nullopt);
-  for (const DictionaryInfo& dictionary : _dictionaries) addChoice(dictionaryChipLabel(dictionary), dictionary.id);
+  addChoice(QStringLiteral("الكل"), QString(), std::nullopt);
+  // Each chip names its glossary by its own title: several glossaries of rare
+  // words sit side by side, so no slug may lend a chip another book's name.
+  for (const DictionaryInfo& dictionary : _dictionaries) {
+    addChoice(dictionary.title_ar, authorLine(dictionary), dictionary.id);
+  }
   letterChip_ = new ActionChip(QString(), row);
   letterChip_->setObjectName(QStringLiteral("openLetterChip"));
   letterChip_->setGlyph(IconGlyph::close);

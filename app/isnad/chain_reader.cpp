@@ -52,6 +52,15 @@ bool isExplanation(const QString& w) {
   return w == u"يعني" || w == u"هو" || w == u"وهو" || w == u"هي" || w == u"وهي" || w == u"يعنى";
 }
 
+// «كلهم عن الزهري» after several ح chains: what follows is every chain's.
+bool isJoiningGroupWord(const QString& w) {
+  return w == u"كلهم" || w == u"كلاهما" || w == u"جميعا" || w == u"ثلاثتهم" || w == u"اربعتهم";
+}
+
+bool isReportedWord(const QString& w) {
+  return w == u"حدثه" || w == u"اخبره" || w == u"حدثهم" || w == u"اخبرهم" || w == u"حدثها" || w == u"اخبرها";
+}
+
 bool isGroupWord(const QString& w) {
   static const QSet<QString> words = {u"قالا"_qs, u"قالوا"_qs, u"كلاهما"_qs, u"جميعا"_qs, u"ثلاثتهم"_qs,
                                       u"كلهم"_qs, u"اربعتهم"_qs};
@@ -67,6 +76,7 @@ bool isNameLink(const QString& w) {
 // The words as written, without the punctuation around them or the «و»
 // that joins a second teacher to the first.
 QString cleanWritten(QString w) {
+  w.remove(u'،');
   w = w.simplified();
   while (!w.isEmpty() && (w.back().isPunct() || w.back().isSpace() || w.back().category() == QChar::Other_Format)) w.chop(1);
   while (!w.isEmpty() && (w.front().isPunct() || w.front().isSpace() || w.front().category() == QChar::Other_Format)) w.remove(0, 1);
@@ -101,6 +111,12 @@ class Reader {
   bool skipGroupWords(size_t& i) const;
   bool nameFollowedByTransmission(size_t i) const;
   bool isWordingNote(size_t& i, std::vector<Step>& segment) const;
+  // A second name right after the first, then a transmission word: the same man named again.
+  bool appositionFollows(size_t i) const {
+    for (size_t k = i; k < t_.size() && k < i + 6; ++k)
+      if (!transmissionWord(word(k)).isEmpty()) return k > i;
+    return false;
+  }
   bool startsNameAfterAnd(const QString& w) const {
     const QString rest = w.mid(1);
     return rest.size() > 1 && (lexicon_.isNameStart(rest) || rest == u"ابو" || rest == u"ابن" || rest == u"ام");
@@ -152,7 +168,7 @@ bool Reader::startsName(size_t i) const {
   const QString& w = word(i);
   if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي") return true;
   if (w.isEmpty() || transmissionWord(w).size() || isExplanation(w) || w == u"ح") return false;
-  return lexicon_.isNameStart(w) || w == u"ابن" || w == u"ابو" || w == u"ام";
+  return lexicon_.isNameStart(w) || w == u"ابن" || w == u"ابو" || w == u"ابا" || w == u"ابي" || w == u"ام";
 }
 
 std::optional<QString> Reader::readVia(size_t& i) const {
@@ -174,7 +190,7 @@ std::optional<QString> Reader::readVia(size_t& i) const {
       i += 2;
       return QStringLiteral("قرأت على");
     }
-    const QString next = transmissionWord(word(i));
+    const QString next = word(i).startsWith(u'و') ? QString() : transmissionWord(word(i));
     if (via == u"قال" && (word(i) == u"لي" || word(i) == u"لنا")) {
       ++i;
       return word(i - 1) == u"لي" ? QStringLiteral("قال لي") : QStringLiteral("قال لنا");
@@ -239,6 +255,20 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
   pendingConjunction_ = false;
   m.written = cleanWritten(stripTashkil(text_.mid(t_[start].start, t_[i - 1].end - t_[start].start)));
   if (conjunction && m.written.startsWith(u'و')) m.written.remove(0, 1);
+  if (!m.prophet && m.relative == NameMention::Relative::None && t_[i - 1].pauseAfter && i < t_.size() &&
+      startsName(i) && !word(i).startsWith(u'و') && appositionFollows(i)) {
+    size_t k = i;
+    QStringList more;
+    while (k < t_.size() && k - i < 6 && nameLike(word(k)) && transmissionWord(word(k)).isEmpty()) {
+      more << word(k);
+      ++k;
+      if (t_[k - 1].pauseAfter) break;
+    }
+    if (!more.isEmpty() && !transmissionWord(word(k)).isEmpty()) {
+      m.explanation = narratorNameForm(more.join(u' '));
+      i = k;
+    }
+  }
   if (isExplanation(word(i))) {
     size_t k = i + 1;
     QStringList explained;
@@ -265,6 +295,8 @@ bool Reader::skipGroupWords(size_t& i) const {
     if (isGroupWord(w)) {
       group = true;
       ++i;
+    } else if (w == u"فيما" && word(i + 1) == u"قري" && word(i + 2) == u"عليه") {
+      i += 3;
     } else if (w == u"واللفظ" || w == u"اللفظ") {
       // «واللفظ لزهير»: whose wording it is, not a further step
       ++i;
@@ -388,6 +420,11 @@ ChainReading Reader::read() {
       sanadEnd = t_[viaStart].start;
       break;
     }
+    // «أن الأعرج حدثه أنه سمع»: the word after the name tells how he was heard
+    if (isReportedWord(word(i))) {
+      step.names.back().wordAfter = transmissionWords().value(word(i));
+      ++i;
+    }
     segments.back().push_back(step);
     if (step.names.back().prophet) {
       reading.reachesProphet = true;
@@ -396,9 +433,12 @@ ChainReading Reader::read() {
       sanadEnd = t_[i - 1].end;
       break;
     }
-    if (skipGroupWords(i)) groupAt_[segments.size() - 1] = segments.back().size();
-    if (word(i) == u"ح") {
-      ++i;
+    const bool joining = isJoiningGroupWord(word(i)) && step.names.size() == 1 && segments.size() > 1;
+    if (skipGroupWords(i) && joining) groupAt_[segments.size() - 1] = segments.back().size();
+    const bool furtherChain = word(i) == u"وقال" && i > 0 && t_[i - 1].pauseAfter && startsName(i + 1) &&
+                              !segments.back().back().names.back().honoured;
+    if (word(i) == u"ح" || furtherChain) {
+      if (word(i) == u"ح") ++i;
       segments.emplace_back();
       groupAt_.push_back(0);
       continue;

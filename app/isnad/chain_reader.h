@@ -11,6 +11,7 @@ struct NameMention {
   QString form;         // comparison form (narratorNameForm)
   QString explanation;  // comparison form of «يعني ابن زيد», «وهو ابن عيينة», «هو الثوري»
   QString wordBefore;   // the transmission word that stands before him in the text
+  QString wordAfter;    // «حدثه», «أخبره» after his name: how the one below heard him
   bool prophet = false;
   bool honoured = false;  // «رضي الله عنه» follows: a Companion
   enum class Relative { None, Father, Grandfather } relative = Relative::None;

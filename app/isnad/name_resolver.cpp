@@ -59,9 +59,12 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
     if (out.empty()) add(lexicon_.candidates(m.explanation));
     if (!out.empty()) return out;
   }
+  // Trailing words (a nisba, a further forefather) may be dropped, never the
+  // father: «زياد بن إسماعيل» is not any «زياد».
+  const int minimumWords = m.form.contains(QStringLiteral(" بن ")) ? 3 : 1;
   for (QString f = m.form; !f.isEmpty(); f = f.section(u' ', 0, -2)) {
     add(lexicon_.candidates(f));
-    if (!out.empty() || !f.contains(u' ')) break;
+    if (!out.empty() || f.count(u' ') + 1 <= minimumWords) break;
   }
   return out;
 }
@@ -77,12 +80,17 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   if (m.honoured || belowProphet) s += n.isCompanion() ? 3 : -2;
   else if (n.isCompanion() && k + 1 < route.size()) s -= 1;
   s += std::log2(1.0 + prior_.value(c));
+  if (n.attested.contains(m.form)) s += 2;
+  // al-Kashif names his teachers and students as chains do
+  if (k + 1 < route.size() && n.teacherNames.contains(route[k + 1].form)) s += 3;
+  if (k > 0 && n.studentNames.contains(route[k - 1].form)) s += 3;
   auto neighbour = [&](size_t at) { return at < previous.size() ? previous[at] : kUnresolved; };
   const int up = k + 1 < route.size() ? neighbour(k + 1) : kUnresolved;
   const int down = k > 0 ? neighbour(k - 1) : kUnresolved;
   if (up >= 0) {
     const LexiconNarrator& u = lexicon_.at(up);
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
+    else if (u.studentNames.contains(m.form)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c)));
     if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 4;
     if (n.death && u.death && n.death + 5 < u.death && n.tabaqa && u.tabaqa) s -= 1;
@@ -90,6 +98,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   if (down >= 0) {
     const LexiconNarrator& d = lexicon_.at(down);
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
+    else if (d.teacherNames.contains(m.form)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down)));
     if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 4;
   }

@@ -86,13 +86,16 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
     n.symbols = texts(item, "symbols");
     n.text_ar = text(item, "text_ar");
     n.forms = texts(item, "forms");
+    n.chainForms = texts(item, "chain_forms");
     QStringList teachers, students;
     for (const char* side : {"teachers", "students"}) {
       const auto it = item.find(side);
       if (it == item.end() || !it->is_array()) continue;
-      for (const Json& rel : *it)
-        if (rel.is_object() && rel.contains("key"))
-          (side[0] == 't' ? teachers : students) << text(rel, "key");
+      for (const Json& rel : *it) {
+        if (!rel.is_object()) continue;
+        (side[0] == 't' ? n.teacherNames : n.studentNames).insert(narratorNameForm(text(rel, "name")));
+        if (rel.contains("key")) (side[0] == 't' ? teachers : students) << text(rel, "key");
+      }
     }
     if (n.key.isEmpty()) continue;
     relations.emplace_back(teachers, students);
@@ -118,7 +121,9 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
 void NarratorLexicon::index() {
   for (int i = 0; i < int(narrators_.size()); ++i) {
     QSet<QString> seen;
-    for (const QString& form : narrators_[size_t(i)].forms) {
+    LexiconNarrator& n = narrators_[size_t(i)];
+    for (const QString& form : n.chainForms) n.attested.insert(narratorNameForm(form));
+    for (const QString& form : n.forms + n.chainForms) {
       const QString f = narratorNameForm(form);
       if (f.isEmpty() || seen.contains(f)) continue;
       seen.insert(f);

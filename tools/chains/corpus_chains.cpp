@@ -72,7 +72,7 @@ std::string s(const QString& v) { return v.toStdString(); }
 // Today's hand-written narrators keep their keys and ids; each is matched
 // to the lexicon entry whose name forms and death year agree with it.
 std::map<int, QString> matchCurated(const std::vector<Json>& curated, const NarratorLexicon& lexicon,
-                                    QStringList& unmatched) {
+                                    QStringList& unmatched, QStringList& matches) {
   std::map<int, QString> byIndex;
   for (const Json& n : curated) {
     const QString key = str(n, "key");
@@ -80,25 +80,30 @@ std::map<int, QString> matchCurated(const std::vector<Json>& curated, const Narr
     const bool companion = str(n, "grade_tier") == u"sahabi";
     const int death = n.contains("death_hijri_num") && n["death_hijri_num"].is_number_integer()
                           ? int(n["death_hijri_num"].get<long long>()) : 0;
+    auto fits = [&](int c) {
+      const LexiconNarrator& e = lexicon.at(c);
+      if (death && e.death && std::abs(e.death - death) > 3) return false;
+      return companion == e.isCompanion() || str(n, "grade_tier") == u"compiler";
+    };
     std::vector<int> found;
-    for (const char* field : {"name_ar", "shuhra_ar", "display_name_ar", "kunya_ar"}) {
-      QString form = narratorNameForm(str(n, field));
-      for (; !form.isEmpty() && found.empty(); form = form.section(u' ', 0, -2)) {
-        for (int c : lexicon.candidates(form))
-          if ((!death || !lexicon.at(c).death || std::abs(lexicon.at(c).death - death) <= 3) &&
-              (!companion || lexicon.at(c).isCompanion()))
-            found.push_back(c);
-        if (!form.contains(u' ')) break;
-      }
-      if (found.size() == 1) break;
-      if (found.size() > 1 && death) {
-        std::erase_if(found, [&](int c) { return !lexicon.at(c).death; });
-        if (found.size() == 1) break;
-      }
+    auto tryForm = [&](const QString& form) {
       found.clear();
-    }
-    if (found.size() == 1 && !byIndex.count(found.front())) byIndex[found.front()] = key;
+      for (int c : lexicon.candidates(form))
+        if (fits(c)) found.push_back(c);
+      if (found.size() > 1 && death) std::erase_if(found, [&](int c) { return !lexicon.at(c).death; });
+      return found.size() == 1;
+    };
+    // The full name, shortened no further than name, father and grandfather;
+    // then the name he is known by and the kunya, each only when it names one man.
+    bool matched = false;
+    for (QString form = narratorNameForm(str(n, "name_ar")); !matched && form.count(u' ') >= 2;
+         form = form.section(u' ', 0, -2))
+      matched = tryForm(form);
+    for (const char* field : {"shuhra_ar", "display_name_ar", "kunya_ar"})
+      if (!matched && !str(n, field).isEmpty()) matched = tryForm(narratorNameForm(str(n, field)));
+    if (matched && !byIndex.count(found.front())) byIndex[found.front()] = key;
     else unmatched << key;
+    if (matched) matches << QStringLiteral("%1 → %2 %3").arg(key, lexicon.at(found.front()).key, lexicon.at(found.front()).name_ar.left(60));
   }
   return byIndex;
 }
@@ -160,13 +165,14 @@ void fillFromLexicon(Json& o, const LexiconNarrator& n, QStringList& disagreemen
   else o["bio_ar"] = s(str(o, "bio_ar") + QStringLiteral("\n\nقال ابن حجر في تقريب التهذيب: ") + n.text_ar);
 }
 
-Json lexiconRecord(const LexiconNarrator& n) {
+Json lexiconRecord(const LexiconNarrator& n, const QString& usualForm) {
   Json o;
   o["id"] = kLexiconIdBase + n.key.section(u'-', 1).toLongLong();
   o["key"] = s(n.key);
   o["name_ar"] = s(n.name_ar);
   o["display_name_ar"] = s(displayName(n));
-  setOptional(o, "shuhra_ar", !n.known_as_ar.isEmpty() ? n.known_as_ar : n.nisbas.value(0));
+  // the name chains most often give him, which readers know him by
+  setOptional(o, "shuhra_ar", !usualForm.isEmpty() ? usualForm : !n.known_as_ar.isEmpty() ? n.known_as_ar : n.nisbas.value(0));
   setOptional(o, "kunya_ar", n.kunya_ar);
   setOptional(o, "nasab_ar", n.nisbas.join(u' '));
   setOptional(o, "laqab_ar", n.laqab_ar);
@@ -193,7 +199,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
   const NarratorLexicon lexicon = NarratorLexicon::load(lexiconDir);
   std::vector<Json> curated;
   for (const Json& n : readJson(curatedNarrators)) curated.push_back(n);
-  const std::map<int, QString> curatedKeyOf = matchCurated(curated, lexicon, report.unmatchedCurated);
+  const std::map<int, QString> curatedKeyOf = matchCurated(curated, lexicon, report.unmatchedCurated, report.curatedMatches);
 
   QDir hadithDir(corpusDir + QStringLiteral("/hadiths"));
   const QStringList files = hadithDir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
@@ -216,6 +222,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
   const std::vector<IsnadRecordReading> readings = reader.readAll(inputs);
 
   std::set<int> used;
+  std::map<int, std::map<QString, int>> formsUsed;  // how chains name each lexicon narrator
   auto keyOf = [&](int index) {
     auto it = curatedKeyOf.find(index);
     if (it != curatedKeyOf.end()) return it->second;
@@ -288,6 +295,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
         } else if (l.narrator >= 0) {
           link["narrator"] = s(keyOf(l.narrator));
           id = link["narrator"].get<std::string>();
+          ++formsUsed[l.narrator][l.mention.written];
           ++report.resolvedMentions;
         } else {
           link["name"] = s(l.mention.written);
@@ -324,7 +332,16 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
     if (it != curatedIndex.end()) fillFromLexicon(n, lexicon.at(it->second), report.curatedDisagreements);
     narrators.push_back(std::move(n));
   }
-  for (int index : used) narrators.push_back(lexiconRecord(lexicon.at(index)));
+  for (int index : used) {
+    QString usual;
+    int most = 0;
+    for (const auto& [form, count] : formsUsed[index])
+      if (count > most) {
+        most = count;
+        usual = form;
+      }
+    narrators.push_back(lexiconRecord(lexicon.at(index), usual == displayName(lexicon.at(index)) ? QString() : usual));
+  }
   writeLines(corpusDir + QStringLiteral("/narrators.json"), narrators);
   report.narrators = narrators.size();
   return report;

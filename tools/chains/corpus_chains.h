@@ -19,6 +19,7 @@ struct ChainsReport {
   size_t unresolvedMentions = 0;
   size_t narrators = 0;
   QStringList unmatchedCurated;
+  QStringList curatedMatches;
   QStringList curatedDisagreements;
 };
 

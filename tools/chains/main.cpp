@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     out << "mentions resolved: " << r.resolvedMentions << ", kept as written: " << r.unresolvedMentions << "\n";
     out << "narrators written: " << r.narrators << "\n";
     out << "hand-written narrators without a lexicon entry: " << r.unmatchedCurated.join(u", ") << "\n";
+    out << "hand-written narrators and their lexicon entries:\n";
+    for (const QString& m : r.curatedMatches) out << "  " << m << "\n";
     out << "where the lexicon overrode a hand-written value:\n";
     for (const QString& d : r.curatedDisagreements) out << "  " << d << "\n";
     return 0;

@@ -280,13 +280,15 @@ def build(taqrib_text, kashif_text, ar280_text):
         e["forms"] = entry_forms(e)
         a = a_join.get(e["key"])
         if a:
+            # the forms in which chains were seen to name him: stronger evidence than the derived ones
             e["ar280_id"] = a["id"]
-            known = {name_key(f) for f in e["forms"]}
+            seen, attested = set(), []
             for n in a["namings"]:
                 n = " ".join(str(n).split())
-                if n and name_key(n) not in known and len(plain(n)) > 1:
-                    known.add(name_key(n))
-                    e["forms"].append(n)
+                if n and name_key(n) not in seen and len(plain(n)) > 1:
+                    seen.add(name_key(n))
+                    attested.append(n)
+            e["chain_forms"] = attested
         k = k_join.get(e["key"])
         if k:
             e["kashif_number"] = k["number"]

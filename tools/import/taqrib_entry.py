@@ -42,7 +42,11 @@ HUNDREDS = {
 
 # Verdicts in the order they are looked for: the earliest match in the text wins.
 TIER_RULES = [
-    ("sahabi", [r"صحابي", r"صحابية", r"له صحبة", r"لها صحبة", r"له رؤية", r"لها رؤية", r"الصحابي"]),
+    ("sahabi", [r"صحابي", r"صحابية", r"له صحبة", r"لها صحبة", r"له رؤية", r"لها رؤية", r"الصحابي",
+                r"أم المؤمنين", r"أمير المؤمنين", r"ابن عم رسول الله", r"ابن عم النبي", r"أحد العشرة",
+                r"بدري", r"شهد بدرا", r"أحد السابقين", r"أحد المكثرين", r"من المكثرين", r"الصحابة",
+                r"صحب النبي", r"زوج النبي", r"بنت رسول الله", r"مولى النبي", r"مولى رسول الله",
+                r"خادم رسول الله", r"خادم النبي"]),
     ("thiqah", [r"ثقة", r"إمام", r"حافظ", r"حجة", r"ثبت", r"متقن", r"أحد الأعلام", r"أحد الأئمة",
                 r"متفق على جلالته"]),
     ("saduq", [r"صدوق", r"لا بأس به", r"ليس به بأس"]),
@@ -260,8 +264,13 @@ def parse_entry(number, raw_text):
         verdict = body[verdict_m.start(1):end].strip(" ،,.")
     death, death_how = read_death(body, tabaqa)
     tier = tier_of(verdict) if verdict else None
-    if tier is None and tabaqa == 1 and re.search(r"صحب|الصحابة|صحابي", body):
+    if tier is None and re.search(r"صحب|الصحابة|صحابي|أم المؤمنين|أمير المؤمنين|استشهد|ابن عم رسول الله", body) \
+            and (tabaqa in (None, 1)):
         tier = "sahabi"
+        verdict = verdict or None
+    if tier == "sahabi" and tabaqa is None:
+        # his introduction: the first tabaqa is the Companions'
+        tabaqa = 1
     parts = nasab_parts(name_text)
     kunya = KUNYA_RE.search(name_text)
     known = KNOWN_AS_RE.search(name_text)

@@ -119,7 +119,7 @@ class Reader {
   }
   bool startsNameAfterAnd(const QString& w) const {
     const QString rest = w.mid(1);
-    return rest.size() > 1 && (lexicon_.isNameStart(rest) || rest == u"ابو" || rest == u"ابن" || rest == u"ام");
+    return rest.size() > 1 && (lexicon_.isNameStart(narratorNameForm(rest)) || rest == u"ابو" || rest == u"ابن" || rest == u"ام");
   }
   void buildNameWords();
   std::vector<MentionRoute> routesOf(const std::vector<Segment>& segments) const;
@@ -168,7 +168,7 @@ bool Reader::startsName(size_t i) const {
   const QString& w = word(i);
   if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي") return true;
   if (w.isEmpty() || transmissionWord(w).size() || isExplanation(w) || w == u"ح") return false;
-  return lexicon_.isNameStart(w) || w == u"ابن" || w == u"ابو" || w == u"ابا" || w == u"ابي" || w == u"ام";
+  return lexicon_.isNameStart(narratorNameForm(w)) || w == u"ابن" || w == u"ابو" || w == u"ابا" || w == u"ابي" || w == u"ام";
 }
 
 std::optional<QString> Reader::readVia(size_t& i) const {

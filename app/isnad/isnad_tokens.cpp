@@ -58,5 +58,7 @@ QString narratorNameForm(const QString& name) {
     else if (w == u"ابن" && i > 0) w = QStringLiteral("بن");
     else if (w == u"بن" && i == 0) w = QStringLiteral("ابن");  // al-Kashif writes «بن المبارك»
   }
+  // «الليث» and «ليث», «المعتمر» and «معتمر» are one name
+  if (!words.isEmpty() && words.front().startsWith(u"ال") && words.front().size() > 3) words.front().remove(0, 2);
   return words.join(u' ');
 }

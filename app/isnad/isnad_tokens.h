@@ -16,5 +16,6 @@ struct IsnadToken {
 std::vector<IsnadToken> tokenizeIsnadText(const QString& text, qsizetype maxTokens);
 
 // The comparison form of a narrator's name: normalised, ابن between names
-// written بن, the kunya words أبو/أبي/أبا made one, a leading «ال» kept.
+// written بن, the kunya words أبو/أبي/أبا made one, the article of the first
+// word dropped.
 QString narratorNameForm(const QString& name);

@@ -119,11 +119,13 @@ QString tabaqaText(const LexiconNarrator& n) {
   return t.isEmpty() ? QString() : QStringLiteral("الطبقة: ") + t;
 }
 
+// His name and his father's as the entry writes them («رملة بنت أبي سفيان»),
+// or with his first nisba when the entry gives no father.
 QString displayName(const LexiconNarrator& n) {
   if (n.parts.isEmpty()) return n.name_ar.section(u' ', 0, 3);
-  QString name = n.parts.mid(0, 2).join(QStringLiteral(" بن "));
-  if (n.parts.size() == 1 && !n.nisbas.isEmpty()) name += u' ' + n.nisbas.front();
-  return name;
+  if (n.parts.size() == 1) return n.nisbas.isEmpty() ? n.parts.front() : n.parts.front() + u' ' + n.nisbas.front();
+  const qsizetype words = n.parts[0].count(u' ') + 1 + 1 + n.parts[1].count(u' ') + 1;
+  return n.name_ar.section(u' ', 0, int(words) - 1);
 }
 
 void setOptional(Json& o, const char* key, const QString& value) {
@@ -284,6 +286,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
     for (const ResolvedRoute& route : routes) {
       Json links = Json::array();
       std::set<std::string> inRoute;
+      std::string routeKey;  // who the route passes through, to drop one read twice
       bool bad = false;
       for (size_t k = 0; k < route.size(); ++k) {
         const ResolvedLink& l = route[k];
@@ -294,6 +297,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
           id = "prophet";
         } else if (l.narrator >= 0) {
           link["narrator"] = s(keyOf(l.narrator));
+          link["name"] = s(l.mention.written);
           id = link["narrator"].get<std::string>();
           ++formsUsed[l.narrator][l.mention.written];
           ++report.resolvedMentions;
@@ -304,13 +308,14 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
         }
         if (k > 0 && !l.via.isEmpty()) link["via"] = s(l.via);
         if (!inRoute.insert(id).second || id == s(compiler)) bad = true;
+        routeKey += id + "\n";
         links.push_back(std::move(link));
       }
       Json last;
       last["narrator"] = s(compiler);
       last["via"] = s(reading.chain.compilerWord.isEmpty() ? QStringLiteral("حدثنا") : reading.chain.compilerWord);
       links.push_back(std::move(last));
-      if (bad || links.size() < 2 || !seenRoutes.insert(links.dump()).second) {
+      if (bad || links.size() < 2 || !seenRoutes.insert(routeKey).second) {
         ++report.droppedRoutes;
         continue;
       }

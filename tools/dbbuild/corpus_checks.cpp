@@ -92,7 +92,7 @@ void resolveChains(CorpusHadith& h, const QHash<QString, const CorpusNarrator*>&
     for (size_t l = 0; l < chain.size(); ++l) {
       ChainLink& link = chain[l];
       const QString linkField = field + QStringLiteral("[%1].narrator").arg(l);
-      if (!link.name_ar.isEmpty()) {
+      if (link.narrator_key.isEmpty()) {
         qsizetype at = namesAsWritten.indexOf(link.name_ar);
         if (at < 0) {
           at = namesAsWritten.size();

@@ -75,8 +75,9 @@ CorpusBook readBook(JsonRecord& r) {
   return b;
 }
 
-// A link is {"narrator": KEY, "via": WORD}, the bare KEY, or {"name": AS WRITTEN,
-// "via": WORD} for a narrator the chain names but no record identifies.
+// A link is {"narrator": KEY, "via": WORD} or the bare KEY; "name" keeps how the
+// chain writes him, and alone ({"name": AS WRITTEN, "via": WORD}) stands for a
+// narrator the chain names but no record identifies.
 std::optional<ChainLink> readLink(const Json& item, const QString& field, JsonRecord& r) {
   if (item.is_string()) return ChainLink{QString::fromStdString(item.get<std::string>()).trimmed(), 0, {}, {}};
   if (!item.is_object()) {
@@ -91,14 +92,18 @@ std::optional<ChainLink> readLink(const Json& item, const QString& field, JsonRe
   }
   auto narrator = item.find("narrator");
   auto name = item.find("name");
-  if (narrator == item.end() && name != item.end() && name->is_string() &&
-      !QString::fromStdString(name->get<std::string>()).trimmed().isEmpty()) {
+  if (name != item.end() && !name->is_null()) {
+    if (!name->is_string() || QString::fromStdString(name->get<std::string>()).trimmed().isEmpty()) {
+      r.fail(field + QStringLiteral(".name"), QStringLiteral("expected the name as written (a non-empty string)"));
+      return std::nullopt;
+    }
     link.name_ar = QString::fromStdString(name->get<std::string>()).trimmed();
-  } else if (narrator == item.end() || !narrator->is_string() || name != item.end()) {
+  }
+  if (narrator != item.end() && narrator->is_string()) {
+    link.narrator_key = QString::fromStdString(narrator->get<std::string>()).trimmed();
+  } else if (narrator != item.end() || link.name_ar.isEmpty()) {
     r.fail(field + QStringLiteral(".narrator"), QStringLiteral("a narrator key (string) or a name (string) is required"));
     return std::nullopt;
-  } else {
-    link.narrator_key = QString::fromStdString(narrator->get<std::string>()).trimmed();
   }
   auto via = item.find("via");
   if (via != item.end() && !via->is_null()) {

@@ -52,10 +52,11 @@ QString nodeId(qint64 narratorId) {
   return narratorId > 0 ? QStringLiteral("n%1").arg(narratorId) : QStringLiteral("w%1").arg(-narratorId);
 }
 
+// How the chains of this hadith write the narrator, first seen first.
 QString nameAsWritten(const CorpusHadith& hadith, qint64 narratorId) {
   for (const Chain& chain : hadith.chains)
     for (const ChainLink& link : chain)
-      if (link.narrator_id == narratorId) return link.name_ar;
+      if (link.narrator_id == narratorId && !link.name_ar.isEmpty()) return link.name_ar;
   return {};
 }
 
@@ -96,7 +97,9 @@ std::optional<IsnadTreeRow> buildIsnadTree(const CorpusHadith& hadith, const Nar
     const CorpusNarrator* narrator = narrators.value(narratorId);
     nodes.push_back({{"id", text(nodeId(narratorId))},
                      {"nid", narratorId},
-                     {"lbl", narrator ? text(narrator->display_name_ar) : std::string()},
+                     // the app shows the narrator's own name; the document keeps the chain's wording
+                     {"lbl", text(!nameAsWritten(hadith, narratorId).isEmpty() ? nameAsWritten(hadith, narratorId)
+                                  : narrator ? narrator->display_name_ar : QString())},
                      {"t", narrator ? text(narrator->grade_tier) : std::string("unknown")},
                      {"l", place.level},
                      {"x", place.x},

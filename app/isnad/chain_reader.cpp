@@ -85,8 +85,8 @@ QString cleanWritten(QString w) {
 
 class Reader {
  public:
-  Reader(const QString& text, const NarratorLexicon& lexicon)
-      : text_(text), lexicon_(lexicon), t_(tokenizeIsnadText(text, kMaxChainTokens)) {
+  Reader(const QString& text, const NarratorLexicon& lexicon, bool embedded = true)
+      : text_(text), lexicon_(lexicon), t_(tokenizeIsnadText(text, kMaxChainTokens)), embedded_(embedded) {
     buildNameWords();
   }
 
@@ -124,10 +124,12 @@ class Reader {
   void buildNameWords();
   std::vector<MentionRoute> routesOf(const std::vector<Segment>& segments) const;
   bool sameNarratorLikely(const QString& a, const QString& b) const;
+  void addEmbeddedChains(ChainReading& reading) const;
 
-  const QString& text_;
+  const QString text_;
   const NarratorLexicon& lexicon_;
   std::vector<IsnadToken> t_;
+  bool embedded_ = true;
   QSet<QString> nameWords_;
   mutable bool pendingConjunction_ = false;
   std::vector<size_t> groupAt_;  // per segment: steps read before «كلهم»/«جميعا», 0 when none
@@ -190,7 +192,8 @@ std::optional<QString> Reader::readVia(size_t& i) const {
       i += 2;
       return QStringLiteral("قرأت على");
     }
-    const QString next = word(i).startsWith(u'و') ? QString() : transmissionWord(word(i));
+    // a new clause («وقال», «وحدثنا») is another step, unless «قال» was only a filler
+    const QString next = word(i).startsWith(u'و') && via != u"قال" ? QString() : transmissionWord(word(i));
     if (via == u"قال" && (word(i) == u"لي" || word(i) == u"لنا")) {
       ++i;
       return word(i - 1) == u"لي" ? QStringLiteral("قال لي") : QStringLiteral("قال لنا");
@@ -338,11 +341,22 @@ bool Reader::isWordingNote(size_t& i, std::vector<Step>& segment) const {
   if (!named || segment.front().names.size() < 2) return false;
   const std::optional<QString> via = readVia(k);
   if (!via) return false;
-  // «قال إسحاق أخبرنا وقال الآخران حدثنا معاذ»: two words for one step
+  // «قال إسحاق أخبرنا وقال الآخران حدثنا معاذ», «قال هارون حدثنا وقال أبو الطاهر
+  // أخبرنا ابن وهب»: two words for one step
   if (word(k) == u"وقال" && (word(k + 1) == u"الاخران" || word(k + 1) == u"الاخرون" || word(k + 1) == u"الباقون" ||
                             word(k + 1) == u"الاخر")) {
     i = k + 2;
     return true;
+  }
+  if (word(k) == u"وقال") {
+    size_t other = k + 1;
+    if (readName(other, {})) {
+      const size_t viaAt = other;
+      if (readVia(other)) {
+        i = viaAt;
+        return true;
+      }
+    }
   }
   const std::optional<NameMention> again = readName(k, {});
   NameMention& top = segment.back().names.back();
@@ -433,7 +447,7 @@ ChainReading Reader::read() {
       sanadEnd = t_[i - 1].end;
       break;
     }
-    const bool joining = isJoiningGroupWord(word(i)) && step.names.size() == 1 && segments.size() > 1;
+    const bool joining = isJoiningGroupWord(word(i)) && segments.size() > 1;
     if (skipGroupWords(i) && joining) groupAt_[segments.size() - 1] = segments.back().size();
     const bool furtherChain = word(i) == u"وقال" && i > 0 && t_[i - 1].pauseAfter && startsName(i + 1) &&
                               !segments.back().back().names.back().honoured;
@@ -454,7 +468,43 @@ ChainReading Reader::read() {
   if (reading.kind != ChainKind::Leaning) reading.kind = suspended ? ChainKind::Suspended : ChainKind::Connected;
   reading.sanadEnd = sanadEnd;
   reading.compilerWord = reading.routes.front().front().wordBefore;
+  addEmbeddedChains(reading);
   return reading;
+}
+
+// After the text, the compilers add further chains of the same report:
+// «وقال الليث حدثني يونس عن ابن شهاب …» (Bukhari's suspended notes),
+// «وحدثني يونس … عن بكير بهذا الإسناد» (Muslim's further routes). Each that
+// reads as at least two narrators joined by transmission words is a route;
+// one that leans on the chain above continues with it above the junction.
+void Reader::addEmbeddedChains(ChainReading& reading) const {
+  if (!embedded_) return;
+  static const QSet<QString> openers = {u"وقال"_qs, u"وحدثني"_qs, u"وحدثنا"_qs, u"وحدثنيه"_qs, u"وحدثناه"_qs,
+                                        u"واخبرنا"_qs, u"واخبرني"_qs};
+  const std::vector<IsnadToken> all = tokenizeIsnadText(text_, kMaxEmbeddedTokens);
+  const std::vector<MentionRoute> main = reading.routes;
+  for (size_t p = 1; p < all.size(); ++p) {
+    if (all[p].start < reading.sanadEnd || !all[p - 1].pauseAfter || !openers.contains(all[p].word)) continue;
+    Reader sub(text_.mid(all[p].start), lexicon_, false);
+    const ChainReading further = sub.read();
+    for (MentionRoute route : further.routes) {
+      size_t named = 0;
+      for (const NameMention& m : route) named += m.prophet ? 0 : 1;
+      if (named < 2) continue;
+      if (further.kind == ChainKind::Leaning) {
+        bool joined = false;
+        for (const MentionRoute& above : main) {
+          for (size_t k = 0; k < above.size() && !joined; ++k) {
+            if (!sameNarratorLikely(route.back().form, above[k].form)) continue;
+            for (size_t up = k + 1; up < above.size(); ++up) route.push_back(above[up]);
+            joined = true;
+          }
+          if (joined) break;
+        }
+      }
+      if (reading.routes.size() < 64) reading.routes.push_back(std::move(route));
+    }
+  }
 }
 
 // Two forms that may name the same man: one is the other's start, or the
@@ -497,27 +547,30 @@ std::vector<MentionRoute> Reader::routesOf(const std::vector<Segment>& segments)
   for (size_t s = 0; s < perSegment.size(); ++s) {
     for (const MentionRoute& route : perSegment[s]) {
       MentionRoute joined = route;
-      for (size_t later = s + 1; later < perSegment.size(); ++later) {
+      size_t from = s + 1;
+      while (from < perSegment.size()) {
         bool found = false;
-        for (const MentionRoute& other : perSegment[later]) {
-          for (size_t k = 0; k < other.size(); ++k) {
-            const QString& a = joined.back().form;
-            const QString& b = other[k].form;
-            if (!sameNarratorLikely(a, b)) continue;
-            for (size_t up = k + 1; up < other.size(); ++up) joined.push_back(other[up]);
-            found = true;
-            break;
+        for (size_t later = from; later < perSegment.size() && !found; ++later) {
+          for (const MentionRoute& other : perSegment[later]) {
+            for (size_t k = 0; k < other.size(); ++k) {
+              if (!sameNarratorLikely(joined.back().form, other[k].form)) continue;
+              for (size_t up = k + 1; up < other.size(); ++up) joined.push_back(other[up]);
+              found = true;
+              from = later + 1;
+              break;
+            }
+            if (found) break;
           }
-          if (found) break;
+          // «… ح وحدثنا … كلهم عن الزهري»: what follows the group word is every chain's
+          const size_t g = groupAt_[later];
+          if (!found && g > 0 && !perSegment[later].empty()) {
+            const MentionRoute& other = perSegment[later].front();
+            for (size_t up = g; up < other.size(); ++up) joined.push_back(other[up]);
+            found = true;
+            from = later + 1;
+          }
         }
-        if (found) break;
-        // «… ح وحدثنا … كلهم عن الزهري»: what follows the group word is every chain's
-        const size_t g = groupAt_[later];
-        if (g > 0 && !perSegment[later].empty()) {
-          const MentionRoute& other = perSegment[later].front();
-          for (size_t up = g; up < other.size(); ++up) joined.push_back(other[up]);
-          break;
-        }
+        if (!found) break;
       }
       out.push_back(std::move(joined));
     }

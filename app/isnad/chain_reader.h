@@ -33,4 +33,6 @@ struct ChainReading {
 // Reads the chain at the start of a record's text. At most kMaxChainTokens
 // words are looked at: a chain is never longer, and a huge text costs no more.
 inline constexpr qsizetype kMaxChainTokens = 400;
+// Further chains after the text are looked for in its first words only.
+inline constexpr qsizetype kMaxEmbeddedTokens = 3000;
 ChainReading readChainText(const QString& text, const NarratorLexicon& lexicon);

@@ -313,7 +313,9 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
       }
       Json last;
       last["narrator"] = s(compiler);
-      last["via"] = s(reading.chain.compilerWord.isEmpty() ? QStringLiteral("حدثنا") : reading.chain.compilerWord);
+      // how the compiler received this route: the word before its first narrator
+      const QString compilerWord = route.back().mention.wordBefore;
+      last["via"] = s(compilerWord.isEmpty() ? QStringLiteral("حدثنا") : compilerWord);
       links.push_back(std::move(last));
       if (bad || links.size() < 2 || !seenRoutes.insert(routeKey).second) {
         ++report.droppedRoutes;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "support/write_failures.h"
 
@@ -152,6 +153,12 @@ TEST_F(PreferencesStoreTest, StaleTemporariesOfEarlierWritesAreRemoved) {
   for (const auto& c : cases) EXPECT_EQ(QFile::exists(dir.filePath(c.name)), !c.removed) << c.name;
 }
 
+bool placeDevice(const QString& path) {
+  QFile::remove(path);
+  const QByteArray name = QFile::encodeName(path);
+  return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 || ::mkfifo(name.constData(), 0600) == 0;
+}
+
 // Replacing a node that is not a regular file would destroy it (a FIFO, a
 // device behind a link) or create a file wherever a dangling link points.
 TEST_F(PreferencesStoreTest, WritesOnlyOverARegularFileOrALinkToOne) {
@@ -165,7 +172,9 @@ TEST_F(PreferencesStoreTest, WritesOnlyOverARegularFileOrALinkToOne) {
   } cases[] = {
       {"fifo", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, false},
       {"folder", [&] { return QDir().mkdir(prefsPath()); }, false},
-      {"link to a device", [&] { return QFile::link("/dev/null", prefsPath()); }, false},
+      // A device node of our own (mknod needs root; a link to a FIFO otherwise): a
+      // failed mend run as root must never replace the machine's /dev/null.
+      {"link to a device", [&] { return placeDevice(dir.filePath("null")) && QFile::link(dir.filePath("null"), prefsPath()); }, false},
       {"dangling link", [&] { return QFile::link(nowhere, prefsPath()); }, false},
       {"link to a regular file", [&] { return QFile::link(real, prefsPath()); }, true},
   };

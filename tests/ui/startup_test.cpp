@@ -162,6 +162,18 @@ INSTANTIATE_TEST_SUITE_P(
                     kCatalogHeading}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An empty preferences file (cut short as it was created) holds nothing to
+// lose: the app starts with the defaults and writes a whole file.
+TEST(StartupTest, AnEmptyPreferencesFileStartsWithDefaultsAndIsWrittenAfresh) {
+  StartupEnvironment env;
+  env.writePreferences("");
+  const StartupRun run = startOnce(env);
+  EXPECT_TRUE(run.ready);
+  QFile stored(env.paths().appDataDir + "/preferences.json");
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll().trimmed(), QByteArray("{}"));
+}
+
 TEST(StartupTest, RetryStartsAgainFromTheSettingsOnceTheAssetIsBack) {
   StartupEnvironment env;
   env.removeDatabaseAsset();

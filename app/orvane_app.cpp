@@ -90,7 +90,7 @@ void OrvaneApp::loadSettingsStep() {
     prefs_ = PreferencesStore::open(paths_.appDataDir);
     loaded = AppSettings::load(prefs_);
   } catch (...) {
-    return fail(failureText(std::current_exception()));
+    return fail(failureText(std::current_exception()), StartupPage::FailedStep::settings);
   }
   useSettings(std::move(loaded));
   QTimer::singleShot(0, this, [this] { openDatabaseStep(); });
@@ -104,7 +104,7 @@ void OrvaneApp::openDatabaseStep() {
       if (self) self->setStatus(text);  // a text for a root that is gone is dropped
     });
   } catch (...) {
-    if (self) fail(failureText(std::current_exception()));
+    if (self) fail(failureText(std::current_exception()), StartupPage::FailedStep::database);
     return;
   }
   if (!self) {
@@ -122,7 +122,7 @@ void OrvaneApp::loadCatalogStep() {
   } catch (...) {
     // Nothing will use the database opened for this attempt; a retry opens a new one.
     closeOpenedDatabase();
-    return fail(failureText(std::current_exception()));
+    return fail(failureText(std::current_exception()), StartupPage::FailedStep::catalog);
   }
   _database = std::move(openedDatabase_);
   _catalogRepository = std::move(catalog);
@@ -136,7 +136,7 @@ void OrvaneApp::loadCatalogStep() {
     openedDatabase_ = std::move(_database);
     _catalogRepository.reset();
     closeOpenedDatabase();
-    fail(failureText(std::current_exception()));
+    fail(failureText(std::current_exception()), StartupPage::FailedStep::database);
   }
 }
 
@@ -145,9 +145,9 @@ void OrvaneApp::closeOpenedDatabase() {
   openedDatabase_.reset();
 }
 
-void OrvaneApp::fail(const QString& failure) {
+void OrvaneApp::fail(const QString& failure, StartupPage::FailedStep step) {
   _errorMessage = failure;
-  startupPage_->showError(failure);
+  startupPage_->showError(failure, step);
   startupPage_->paintNow();
   emit failed(failure);
 }

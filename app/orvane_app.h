@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/app_paths.h"
+#include "ui/startup_page.h"
 
 class AppSettings;
 class CatalogRepository;
@@ -14,7 +15,6 @@ class Navigator;
 class OrvaneDatabase;
 class PreferencesStore;
 class QStackedLayout;
-class StartupPage;
 
 // The root view. Loads the settings, prepares and opens the database and
 // loads the book catalog, showing a progress text painted before each step
@@ -46,7 +46,7 @@ class OrvaneApp : public QWidget {
   void openDatabaseStep();
   void loadCatalogStep();
   void closeOpenedDatabase();
-  void fail(const QString& failure);
+  void fail(const QString& failure, StartupPage::FailedStep step);
   void setStatus(const QString& text);
   void useSettings(std::unique_ptr<AppSettings> settings);
   void applyTheme();

@@ -40,6 +40,8 @@ QString reasonText(const FileWriteFailure& failure) {
       return QStringLiteral("القرص ممتلئ");
     case FileWriteFailure::Kind::notWritable:
       return QStringLiteral("لا إذن بالكتابة في ملف الإعدادات");
+    case FileWriteFailure::Kind::notRegularFile:
+      return QStringLiteral("ملف الإعدادات ليس ملفاً عادياً");
     case FileWriteFailure::Kind::other:
       break;
   }

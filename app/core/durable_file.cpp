@@ -50,13 +50,24 @@ bool syncDescriptorOf(const QString& path, int flags, QString* error) {
 
 }  // namespace
 
+std::optional<QString> nonRegularTargetReason(const QString& path) {
+  const QFileInfo target(path);
+  // QFileInfo follows a link: isFile() is true only for a link to a regular file.
+  if ((target.isSymLink() || target.exists()) && !target.isFile()) {
+    return nativePath(path) + QStringLiteral(": not a regular file; it was left as it is");
+  }
+  return std::nullopt;
+}
+
 std::optional<FileWriteFailure> writeFileAtomically(const QString& path, QByteArrayView bytes) {
+  if (std::optional<QString> reason = nonRegularTargetReason(path)) {
+    return FileWriteFailure{FileWriteFailure::Kind::notRegularFile, *reason};
+  }
   QSaveFile file(path);
   // Unbuffered: a buffered QSaveFile flushes in commit() and then renames the
   // short temporary file over the target even though that flush failed.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return failure(file, path);
-  const bool written = file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush() &&
-                       file.error() == QFileDevice::NoError;
+  const bool written = writeAll(file, bytes) && file.flush() && file.error() == QFileDevice::NoError;
   if (!written) {
     FileWriteFailure reason = failure(file, path);
     file.cancelWriting();
@@ -68,6 +79,16 @@ std::optional<FileWriteFailure> writeFileAtomically(const QString& path, QByteAr
   // flushed only weakens the guarantee against a power cut.
   syncDirectoryToDisk(QFileInfo(path).absolutePath());
   return std::nullopt;
+}
+
+bool writeAll(QFileDevice& file, QByteArrayView bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
+    if (written <= 0) return false;
+    done += qsizetype(written);
+  }
+  return true;
 }
 
 bool syncFileToDisk(const QString& path, QString* error) {

@@ -3,6 +3,7 @@
 #include "core/bounded_json.h"
 #include "core/durable_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,25 @@ QByteArray readAtMost(QFile& file, qint64 limit) {
   return bytes;
 }
 
+// A file with nothing but white space (one cut short at its creation) holds no
+// value to lose: it counts as an empty store and is written afresh.
+bool holdsNothing(const QByteArray& bytes) { return bytes.trimmed().isEmpty(); }
+
+// Temporaries of our atomic writes ("preferences.json.XXXXXX") that a killed
+// process left behind. One touched in the last moments may be another
+// instance's write in progress and is left to it.
+void removeStaleTemporaries(const QString& directory) {
+  constexpr qint64 kStaleAfterMs = 10'000;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const QDir dir(directory);
+  for (const QFileInfo& entry : dir.entryInfoList({kFileName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+    if (entry.isSymLink()) continue;  // not one we wrote
+    if (entry.lastModified().toUTC().msecsTo(now) < kStaleAfterMs) continue;
+    QFile::remove(entry.absoluteFilePath());
+  }
+}
+
+// The file's object, or null when it holds nothing.
 Json readFile(const QString& path) {
   checkReadable(QFileInfo(path), path);
   QFile file(path);
@@ -91,6 +111,7 @@ Json readFile(const QString& path) {
     throw PreferencesError("cannot read the preferences file " + describe(path) + ": " +
                            file.errorString().toStdString());
   }
+  if (holdsNothing(bytes)) return Json();
   Json root;
   try {
     root = parseBoundedJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
@@ -178,8 +199,17 @@ std::shared_ptr<PreferencesStore> PreferencesStore::open(const QString& director
   if (!QDir().mkpath(directory)) {
     throw PreferencesError("cannot create the preferences directory " + describe(directory));
   }
-  if (QFileInfo::exists(impl->path)) impl->values = readFile(impl->path);
-  return std::shared_ptr<PreferencesStore>(new PreferencesStore(std::move(impl)));
+  removeStaleTemporaries(directory);
+  std::shared_ptr<PreferencesStore> store(new PreferencesStore(std::move(impl)));
+  if (QFileInfo::exists(store->d->path)) {
+    Json values = readFile(store->d->path);
+    if (values.is_null()) {
+      store->d->write();  // a failure shows again at the first change
+    } else {
+      store->d->values = std::move(values);
+    }
+  }
+  return store;
 }
 
 QString PreferencesStore::filePath() const { return d->path; }

@@ -25,9 +25,11 @@ using PreferenceValue = std::variant<double, qint64, bool, QStringList, QString>
 
 class PreferencesStore {
  public:
-  // Loads <directory>/preferences.json; a missing file is an empty store.
-  // Throws PreferencesError when the file exists but is unreadable, not a
-  // regular file, larger than 64 MiB or not a JSON object.
+  // Loads <directory>/preferences.json; a missing file is an empty store, and
+  // so is an empty one, which is then written afresh. Removes temporaries of
+  // earlier writes that a killed process left. Throws PreferencesError when
+  // the file exists but is unreadable, not a regular file, larger than
+  // 64 MiB or not a JSON object.
   static std::shared_ptr<PreferencesStore> open(const QString& directory);
 
   // Absent when the key is not stored (or is JSON null). A value of another

@@ -33,7 +33,7 @@ void removeEarlierCopy(const QString& path) {
 }  // namespace
 
 OrvaneDatabase::OrvaneDatabase(std::unique_ptr<SqliteConnection> connection)
-    : connection_(std::move(connection)) {}
+    : connection_(std::make_unique<RepairingConnection>(std::move(connection))) {}
 
 OrvaneDatabase::~OrvaneDatabase() = default;
 
@@ -55,15 +55,20 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
   const bool copied = !workingCopyIsCurrent(target, asset);
   if (copied) copyAsset();
   report("جاري فتح الفهارس...");
+  std::unique_ptr<OrvaneDatabase> database;
   try {
-    return openAtPath(target);
+    database = openAtPath(target);
   } catch (const std::exception&) {
     if (copied) throw;
   }
-  // A current-looking copy that does not open is damaged: replace it once.
-  copyAsset();
-  report("جاري فتح الفهارس...");
-  return openAtPath(target);
+  if (!database) {
+    // A current-looking copy that does not open is damaged: replace it once.
+    copyAsset();
+    report("جاري فتح الفهارس...");
+    database = openAtPath(target);
+  }
+  database->connection_->repairFrom(asset, target);
+  return database;
 }
 
 std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) {

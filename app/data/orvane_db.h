@@ -10,6 +10,7 @@
 
 #include "core/app_paths.h"
 #include "data/models.h"
+#include "data/repairing_connection.h"
 #include "data/sqlite_db.h"
 
 // The app's one read-only database handle with the narrator summary cache.
@@ -25,7 +26,9 @@ class OrvaneDatabase {
 
   // Makes sure "orvane_v2.sqlite" in paths.appDataDir is a current copy of
   // assets/db/orvane.sqlite (same length and content version; replaced
-  // otherwise, and once more when it does not open), then opens it.
+  // otherwise, and once more when it does not open), then opens it. A read
+  // that later finds the copy damaged replaces it once more, see
+  // RepairingConnection.
   static std::unique_ptr<OrvaneDatabase> openFromAssets(
       const AppPaths& paths, const std::function<void(const QString&)>& onProgress);
   static std::unique_ptr<OrvaneDatabase> openAtPath(const QString& path);
@@ -80,7 +83,7 @@ class OrvaneDatabase {
   void loadNarratorSummaries();
   void loadTreeHadithIds();
 
-  std::unique_ptr<SqliteConnection> connection_;
+  std::unique_ptr<RepairingConnection> connection_;
   QHash<qint64, NarratorSummary> summaries_;
   QSet<qint64> treeHadithIds_;
 };

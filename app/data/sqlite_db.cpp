@@ -129,7 +129,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mo
   if (rc != SQLITE_OK) {
     std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
     sqlite3_close(handle);
-    throw SqliteError("cannot open " + path.toStdString() + ": " + message);
+    throw SqliteError("cannot open " + path.toStdString() + ": " + message, rc);
   }
   sqlite3_extended_result_codes(handle, 1);
   return std::unique_ptr<SqliteConnection>(new SqliteConnection(handle));
@@ -146,7 +146,12 @@ void SqliteConnection::close() {
 
 void SqliteConnection::raise(const char* what) const {
   if (!handle_) throw SqliteError(std::string(what) + ": the connection is closed");
-  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(handle_));
+  throw SqliteError(std::string(what) + ": " + sqlite3_errmsg(handle_), sqlite3_extended_errcode(handle_));
+}
+
+bool SqliteError::isDamagedFile() const {
+  const int primary = code_ & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 QList<SqlRow> SqliteConnection::query(const QString& sql, const QList<SqlParam>& params) {
@@ -204,7 +209,7 @@ void SqliteConnection::executeScript(const QString& sql) {
   if (sqlite3_exec(handle_, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
     const std::string message = error ? error : sqlite3_errmsg(handle_);
     sqlite3_free(error);
-    throw SqliteError("exec: " + message);
+    throw SqliteError("exec: " + message, sqlite3_extended_errcode(handle_));
   }
   ++statementCount_;
 }

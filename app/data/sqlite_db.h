@@ -12,10 +12,17 @@
 
 struct sqlite3;
 
-// A failed open, prepare, bind or step; carries sqlite3_errmsg.
+// A failed open, prepare, bind or step; carries sqlite3_errmsg and the
+// library's result code (0 when there was none, e.g. a closed connection).
 class SqliteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SqliteError(const std::string& message, int code = 0) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }
+  // The file is damaged or is no database (SQLITE_CORRUPT, SQLITE_NOTADB).
+  bool isDamagedFile() const;
+
+ private:
+  int code_;
 };
 
 // A value of the wrong storage class, a NULL where one is required, or a

@@ -24,7 +24,7 @@ void streamCopy(QFile& in, QFile& out, qint64 expected) {
     const qint64 read = in.read(chunk.data(), chunk.size());
     if (read < 0) fail("cannot read " + in.fileName() + ": " + in.errorString());
     if (read == 0) break;
-    if (out.write(chunk.constData(), read) != read) fail("cannot write " + out.fileName() + ": " + out.errorString());
+    if (!writeAll(out, QByteArrayView(chunk.constData(), read))) fail("cannot write " + out.fileName() + ": " + out.errorString());
     copied += read;
   }
   // A read that breaks off early must not install a torn copy as whole.
@@ -53,10 +53,14 @@ void replaceWorkingCopy(const QString& asset, const QString& target) {
   if (!in.exists()) fail("missing asset: " + asset);
   if (!in.open(QIODevice::ReadOnly)) fail("cannot read " + asset + ": " + in.errorString());
   const QString temporary = target + ".tmp";
+  // A leftover of that name, even a link planted there, is removed and the
+  // file created anew: writing through a link would put the database
+  // wherever it points and install the link as the working copy.
+  QFile::remove(temporary);
   // Unbuffered, so that a failed write reports the system's reason (a full
   // disk) at once instead of an unknown error at close.
   QFile out(temporary);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+  if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
     fail("cannot write " + temporary + ": " + out.errorString());
   }
   try {

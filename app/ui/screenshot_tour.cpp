@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/app_settings.h"
+#include "core/durable_file.h"
 #include "data/orvane_db.h"
 #include "ui/home_shell.h"
 #include "ui/navigator.h"
@@ -41,6 +42,8 @@ class HiddenWindow {
       QCoreApplication::sendPostedEvents();
       QApplication::processEvents();
     }
+    // A FIFO or a device where a picture goes would block the tour or be written into.
+    if (nonRegularTargetReason(path)) return false;
     return frame_.grab().save(path, "PNG");
   }
 

@@ -92,7 +92,24 @@ void StartupPage::showStatus(const QString& text) {
   views_->setCurrentWidget(loadingView_);
 }
 
-void StartupPage::showError(const QString& failure) {
+namespace {
+
+QString headingFor(StartupPage::FailedStep step) {
+  switch (step) {
+    case StartupPage::FailedStep::settings:
+      return QStringLiteral("حدث خطأ أثناء قراءة ملف الإعدادات preferences.json");
+    case StartupPage::FailedStep::catalog:
+      return QStringLiteral("حدث خطأ أثناء تحميل دليل الكتب");
+    case StartupPage::FailedStep::database:
+      break;
+  }
+  return QStringLiteral("حدث خطأ أثناء فتح قاعدة البيانات");
+}
+
+}  // namespace
+
+void StartupPage::showError(const QString& failure, FailedStep step) {
+  heading_->setText(headingFor(step));
   // A label takes its paragraph direction from the text's first strong letter,
   // not from its layout direction: a leading left-to-right mark keeps a failure
   // that starts with Arabic (a path, a quoted value) reading left to right.

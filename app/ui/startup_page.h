@@ -16,8 +16,11 @@ class StartupPage : public QWidget {
 
   explicit StartupPage(QWidget* parent = nullptr);
 
+  // The start-up step that failed, named in the error view's heading.
+  enum class FailedStep { settings, database, catalog };
+
   void showStatus(const QString& text);
-  void showError(const QString& failure);
+  void showError(const QString& failure, FailedStep step = FailedStep::database);
   bool isShowingError() const;
 
   QLabel* statusLabel() const { return status_; }

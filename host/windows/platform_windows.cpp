@@ -47,7 +47,8 @@ void enableNonClientDpiScaling(HWND hwnd) {
   using EnableFn = BOOL(WINAPI*)(HWND);
   HMODULE user32 = GetModuleHandleW(L"User32.dll");
   if (!user32) return;
-  auto enable = reinterpret_cast<EnableFn>(GetProcAddress(user32, "EnableNonClientDpiScaling"));
+  // Through a generic function pointer: FARPROC's own type matches no real signature.
+  auto enable = reinterpret_cast<EnableFn>(reinterpret_cast<void (*)()>(GetProcAddress(user32, "EnableNonClientDpiScaling")));
   if (enable) enable(hwnd);
 }
 

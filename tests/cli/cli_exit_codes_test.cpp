@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "cli/cli_run.h"
 #include "support/fixture_db.h"
@@ -35,6 +36,9 @@ const std::vector<ExitCase> kCases = {
     {"UnknownHadith", {"hadith", "99", "--db", "@DB"}, 1, "", "no hadith with id 99"},
     {"UnknownNarrator", {"narrator", "99", "--db", "@DB"}, 1, "", "no narrator with id 99"},
     {"HadithWithoutTree", {"tree", "2", "--db", "@DB"}, 1, "", "no isnad tree for hadith 2"},
+    {"UnknownBook", {"book", "99", "--db", "@DB"}, 1, "", "no book with id 99"},
+    {"NegativeBook", {"book", "-5", "--db", "@DB"}, 1, "", "no book with id -5"},
+    {"BookPastItsEnd", {"book", "1", "--offset", "500", "--db", "@DB"}, 0, "", ""},
     {"MissingDatabaseFile",
      {"search", "x", "--db", "/nonexistent/orvane.sqlite"},
      1,
@@ -90,6 +94,33 @@ TEST_P(CliExitCodes, AnswerWithTheirCodeOnTheRightStream) {
 
 INSTANTIATE_TEST_SUITE_P(Calls, CliExitCodes, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A value echoed in a message is cut short and its control characters are
+// written out: a 100 KB value or a terminal escape stays one short line.
+TEST(CliFailures, EchoedValuesAreCutAndTheirControlCharactersEscaped) {
+  FixtureDb db;
+  const QString huge(100000, 'x');
+  const QString escape = QStringLiteral("\x1b[31mred\nline");
+  const struct {
+    const char* name;
+    QStringList arguments;
+    const char* shows;
+  } cases[] = {
+      {"huge id", {"hadith", huge, "--db", db.path()}, "got \"xxxxxxxxxx"},
+      {"escape in an id", {"hadith", escape, "--db", db.path()}, "\\x1b[31mred\\nline"},
+      {"escape in a theme", {"tree-image", "1", "--out", "t.svg", "--theme", escape, "--db", db.path()}, "\\x1b"},
+      {"huge database path", {"search", "x", "--db", huge}, "no database file at xxx"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = runCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_LT(run.err.size(), 200u) << run.err.substr(0, 200);
+    EXPECT_NE(run.err.find(c.shows), std::string::npos) << run.err.substr(0, 200);
+    EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), [](char ch) { return uchar(ch) < 0x20; }), 1)
+        << "only the closing newline";
+  }
+}
 
 TEST(CliFailures, AFileThatIsNoDatabaseIsOneLineWithCodeOne) {
   ASSERT_TRUE(cliIsBuilt());

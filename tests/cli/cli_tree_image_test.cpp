@@ -6,9 +6,14 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <map>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "cli/cli_run.h"
+#include "support/fixture_db.h"
 
 namespace {
 
@@ -111,6 +116,93 @@ TEST_F(CliTreeImage, FailsClearlyAndLeavesNoFileBehind) {
   }
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_EQ(runCli({"tree-image", QString::number(bukhariOne), "--db", bundledDatabase()}).exitCode, 2);
+}
+
+// A FIFO or a device is not replaced by a regular file, nor is a file
+// created where a dangling link points; a link to a regular file is written through.
+TEST_F(CliTreeImage, WritesOnlyOverARegularFileOrALinkToOne) {
+  const QString target = dir.filePath("out.svg");
+  const QString real = dir.filePath("real.svg");
+  const QString node = dir.filePath("node");
+  const auto fifo = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+  // mknod needs root; a FIFO stands in for the device otherwise.
+  const auto device = [&](const QString& path) {
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 || fifo(path);
+  };
+  const struct {
+    const char* name;
+    std::function<bool()> place;
+    bool written;
+  } cases[] = {
+      {"fifo", [&] { return fifo(target); }, false},
+      {"link to a device", [&] { return device(node) && QFile::link(node, target); }, false},
+      {"link to a fifo", [&] { return fifo(node) && QFile::link(node, target); }, false},
+      {"dangling link", [&] { return QFile::link(dir.filePath("nowhere.svg"), target); }, false},
+      {"folder", [&] { return QDir().mkdir(target); }, false},
+      {"link to a regular file", [&] { return QFile::link(real, target); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(node);
+    QFile realFile(real);
+    ASSERT_TRUE(realFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    realFile.close();
+    ASSERT_TRUE(c.place());
+    const QFileInfo before(target);
+    const CliRun run = draw(target);
+    if (c.written) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_GT(QFileInfo(real).size(), 0);
+    } else {
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(QFileInfo(real).size(), 0);
+    }
+    const QFileInfo after(target);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isDir(), before.isDir());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere.svg")));
+    if (before.isDir()) QDir().rmdir(target);
+    else QFile::remove(target);
+  }
+}
+
+// A level of 3,000 narrators asks for a PNG some 645,000 pixels wide, and a
+// damaged depth for one beyond any integer: refused as too large, at once.
+TEST(CliTreeImageSize, APictureTooLargeIsRefusedNamingTheReason) {
+  ASSERT_TRUE(cliIsBuilt());
+  std::string wide = R"({"nodes":[)";
+  for (int i = 0; i < 3000; ++i) {
+    if (i) wide += ',';
+    wide += R"({"id":"n)" + std::to_string(i) + R"(","l":1,"x":)" + std::to_string(i / 3000.0) + R"(,"y":0.5})";
+  }
+  wide += "]}";
+  FixtureDb db;
+  db.addTree(1, QString::fromStdString(wide), 3000, 3000, 1);
+  db.addTree(2, R"({"nodes":[{"id":"a","l":0,"x":0.5,"y":0.5}]})", 1, 1, std::numeric_limits<qint64>::max());
+  QTemporaryDir dir;
+  const struct {
+    qint64 hadith;
+    const char* file;
+    const char* says;  // null: written
+  } cases[] = {
+      {1, "wide.png", "too large for a PNG"},
+      {1, "wide.svg", nullptr},
+      {2, "deep.png", "too large"},
+      {2, "deep.svg", "too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const CliRun run = runCli({"tree-image", QString::number(c.hadith), "--out", dir.filePath(c.file), "--db", db.path()});
+    if (!c.says) {
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(dir.filePath(c.file)));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 #include "support/fixture_db.h"
+#include "support/write_failures.h"
 
 namespace {
 
@@ -175,22 +179,114 @@ TEST_F(OpenFromAssets, MissingOrUnreadableAssetFailsNamingItAndCreatesNoWorkingC
   }
 }
 
-#ifdef Q_OS_LINUX
-// /dev/full fails every write with "No space left on device", as a full disk does.
 TEST_F(OpenFromAssets, FullDiskReportsTheSystemsReasonKeepsTheOldCopyAndRemovesThePartialFile) {
+  SmallDisk disk;
+  if (!disk.skipReason().isEmpty()) GTEST_SKIP() << disk.skipReason().toStdString();
+  paths.appDataDir = disk.path();
   placeWorkingCopy(6);
   const QByteArray before = readAll(target());
-  ASSERT_TRUE(QFile::link("/dev/full", target() + ".tmp"));
+  disk.fill();
   try {
     open();
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(QString::fromUtf8(error.what()).indexOf("No space left on device"), -1) << error.what();
   }
-  EXPECT_FALSE(QFileInfo(target() + ".tmp").exists() || QFileInfo(target() + ".tmp").isSymLink());
+  EXPECT_FALSE(QFileInfo(target() + ".tmp").exists());
   EXPECT_EQ(readAll(target()), before);
 }
-#endif
+
+// Whatever was left at the temporary name, even a link planted there, is
+// replaced: the copy is never written through it.
+TEST_F(OpenFromAssets, ALeftoverAtTheTemporaryNameIsReplacedNotWrittenThrough) {
+  const QString victim = root.filePath("victim.txt");
+  const QString tmp = target() + ".tmp";
+  const struct {
+    const char* name;
+    std::function<bool()> place;
+  } cases[] = {
+      {"link to a file", [&] { return QFile::link(victim, tmp); }},
+      {"dangling link", [&] { return QFile::link(root.filePath("nowhere"), tmp); }},
+      {"fifo", [&] { return ::mkfifo(QFile::encodeName(tmp).constData(), 0600) == 0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(victim, "the user's own file");
+    placeWorkingCopy(6);
+    ASSERT_TRUE(c.place());
+    auto db = open();
+    EXPECT_EQ(readAll(victim), QByteArray("the user's own file"));
+    EXPECT_FALSE(QFile::exists(root.filePath("nowhere")));
+    EXPECT_FALSE(QFileInfo(target()).isSymLink());
+    EXPECT_EQ(readAll(target()), readAll(assetPath()));
+    EXPECT_FALSE(QFileInfo(tmp).exists() || QFileInfo(tmp).isSymLink());
+  }
+}
+
+// A copy of the right length and content version damaged in the middle opens
+// (the narrators it reads at opening are whole) and fails later reads: the
+// first read that finds it damaged puts a fresh copy in its place.
+class DamagedWorkingCopy : public OpenFromAssets {
+ protected:
+  void SetUp() override {
+    OpenFromAssets::SetUp();
+    asset.addCollection({});
+    asset.addBook({});
+    asset.addHadith({.id = 1});
+    writeFile(assetPath(), readAll(asset.path()));
+    open()->dispose();  // the working copy
+    progress.clear();
+  }
+
+  // Overwrites the page that roots the hadiths table.
+  static void damageHadithsPage(const QString& path, char fill) {
+    qint64 page = 0, pageSize = 0;
+    {
+      auto db = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly);
+      page = db->query("SELECT rootpage FROM sqlite_master WHERE name = 'hadiths'").at(0).at(0).asInteger();
+      pageSize = db->query("PRAGMA page_size").at(0).at(0).asInteger();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    QByteArray bytes(pageSize, fill);
+    if (fill == 'r') {
+      for (char& b : bytes) b = char(std::rand());
+    }
+    ASSERT_EQ(file.write(bytes), pageSize);
+    file.close();
+    ASSERT_EQ(QFile(path).size(), size);
+  }
+};
+
+TEST_F(DamagedWorkingCopy, IsReplacedFromTheAssetAtTheFirstReadThatFindsIt) {
+  for (char fill : {'r', '\0'}) {
+    SCOPED_TRACE(fill == 'r' ? "random bytes" : "zeros");
+    damageHadithsPage(target(), fill);
+    auto db = open();
+    EXPECT_EQ(progress.takeLast(), kOpeningText) << "taken as current at start";
+    const std::optional<HadithRecord> hadith = db->getHadithById(1);
+    ASSERT_TRUE(hadith.has_value());
+    EXPECT_EQ(readAll(target()), readAll(assetPath()));
+    EXPECT_EQ(db->getHadithById(1)->id, 1);
+  }
+}
+
+TEST_F(DamagedWorkingCopy, ADamagedAssetIsCopiedOnceAndTheErrorPropagates) {
+  damageHadithsPage(assetPath(), '\0');
+  damageHadithsPage(target(), '\0');
+  auto db = open();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      db->getHadithById(1);
+      ADD_FAILURE() << "no error";
+    } catch (const SqliteError& error) {
+      EXPECT_TRUE(error.isDamagedFile()) << error.what();
+    }
+  }
+  EXPECT_EQ(db->narratorSummary(1)->display_name_ar, "من الأصل");
+}
 
 TEST(OpenAtPath, FailuresPropagate) {
   QTemporaryDir dir;

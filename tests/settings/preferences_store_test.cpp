@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "support/write_failures.h"
 
@@ -95,7 +97,6 @@ TEST_F(PreferencesStoreTest, DamagedFileFailsToOpenAndIsLeftUntouched) {
     QByteArray content;
   } cases[] = {
       {"not json", "{\"orvane_bookmarks\": [\"12\""},
-      {"empty file", ""},
       {"array root", "[1, 2]"},
       {"string root", "\"text\""},
       {"invalid utf-8", "{\"k\": \"\xff\xfe\"}"},
@@ -111,6 +112,89 @@ TEST_F(PreferencesStoreTest, DamagedFileFailsToOpenAndIsLeftUntouched) {
       EXPECT_NE(std::string(error.what()).find(prefsPath().toStdString()), std::string::npos) << error.what();
     }
     EXPECT_EQ(readBytes(prefsPath()), c.content);
+  }
+}
+
+// An empty file (cut short when it was created) holds nothing to lose.
+TEST_F(PreferencesStoreTest, EmptyFileIsAnEmptyStoreAndIsWrittenAfresh) {
+  for (const QByteArray& content : {QByteArray(), QByteArray(" \n\t")}) {
+    SCOPED_TRACE(content.size());
+    writeBytes(prefsPath(), content);
+    auto store = PreferencesStore::open(dir.path());
+    EXPECT_EQ(store->getStringList("orvane_bookmarks"), std::nullopt);
+    EXPECT_EQ(readBytes(prefsPath()).trimmed(), QByteArray("{}"));
+    EXPECT_NO_THROW(PreferencesStore::open(dir.path()));
+  }
+}
+
+// A process killed while writing leaves its temporary file; the next start
+// removes those of our naming, but none that may be a write in progress.
+TEST_F(PreferencesStoreTest, StaleTemporariesOfEarlierWritesAreRemoved) {
+  const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {"preferences.json.aB3xYz", true, true},
+      {"preferences.json.Q1w2E3", false, false},  // written just now
+      {"preferences.json.bak", true, false},
+      {"preferences.json.toolong7", true, false},
+      {"other.json.aB3xYz", true, false},
+  };
+  for (const auto& c : cases) {
+    writeBytes(dir.filePath(c.name), "{\"whole\": true}");
+    if (c.old) {
+      QFile file(dir.filePath(c.name));
+      ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+  }
+  PreferencesStore::open(dir.path());
+  for (const auto& c : cases) EXPECT_EQ(QFile::exists(dir.filePath(c.name)), !c.removed) << c.name;
+}
+
+bool placeDevice(const QString& path) {
+  QFile::remove(path);
+  const QByteArray name = QFile::encodeName(path);
+  return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 || ::mkfifo(name.constData(), 0600) == 0;
+}
+
+// Replacing a node that is not a regular file would destroy it (a FIFO, a
+// device behind a link) or create a file wherever a dangling link points.
+TEST_F(PreferencesStoreTest, WritesOnlyOverARegularFileOrALinkToOne) {
+  const QString real = dir.filePath("real.json");
+  const QString nowhere = dir.filePath("nowhere.json");
+  const QByteArray path = QFile::encodeName(prefsPath());
+  const struct {
+    const char* name;
+    std::function<bool()> place;
+    bool written;
+  } cases[] = {
+      {"fifo", [&] { return ::mkfifo(path.constData(), 0600) == 0; }, false},
+      {"folder", [&] { return QDir().mkdir(prefsPath()); }, false},
+      // A device node of our own (mknod needs root; a link to a FIFO otherwise): a
+      // failed mend run as root must never replace the machine's /dev/null.
+      {"link to a device", [&] { return placeDevice(dir.filePath("null")) && QFile::link(dir.filePath("null"), prefsPath()); }, false},
+      {"dangling link", [&] { return QFile::link(nowhere, prefsPath()); }, false},
+      {"link to a regular file", [&] { return QFile::link(real, prefsPath()); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeBytes(real, "{}");
+    ASSERT_TRUE(c.place());
+    const QFileInfo before(prefsPath());
+    const std::optional<FileWriteFailure> failure = writeFileAtomically(prefsPath(), "{\"k\": 1}");
+    EXPECT_EQ(!failure, c.written);
+    if (failure) {
+      EXPECT_EQ(failure->kind, FileWriteFailure::Kind::notRegularFile);
+      const QFileInfo after(prefsPath());
+      EXPECT_EQ(after.isSymLink(), before.isSymLink());
+      EXPECT_FALSE(after.isFile() && !after.isSymLink()) << "replaced by a regular file";
+    }
+    EXPECT_EQ(readBytes(real), c.written ? QByteArray("{\"k\": 1}") : QByteArray("{}"));
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    if (before.isDir()) QDir().rmdir(prefsPath());
+    else QFile::remove(prefsPath());
   }
 }
 
@@ -226,6 +310,23 @@ TEST(PreferencesWriteFailure, FullDiskKeepsThePreviousFile) {
         return std::shared_ptr<void>(nullptr, [&disk](void*) { disk.makeRoom(); });
       },
       FileWriteFailure::Kind::diskFull);
+}
+
+// The system writes what fits and reports no error for that short write; only
+// writing the rest tells that the disk is full.
+TEST(PreferencesWriteFailure, ADiskThatFillsPartWayIsReportedFull) {
+  SmallDisk disk;
+  if (!disk.skipReason().isEmpty()) GTEST_SKIP() << disk.skipReason().toStdString();
+  QStringList many;
+  for (int i = 0; i < 3000; ++i) many << QString::number(100000 + i);  // about 40 KB
+  auto store = PreferencesStore::open(disk.path());
+  disk.fill();
+  disk.leaveRoom(8192);
+  EXPECT_FALSE(store->setStringList("orvane_bookmarks", many));
+  ASSERT_TRUE(store->lastWriteFailure().has_value());
+  EXPECT_EQ(store->lastWriteFailure()->kind, FileWriteFailure::Kind::diskFull)
+      << store->lastWriteFailure()->detail.toStdString();
+  EXPECT_FALSE(QFile::exists(store->filePath()));
 }
 
 TEST(PreferencesWriteFailure, FailedWriteWithoutPrivilegesKeepsThePreviousFile) {

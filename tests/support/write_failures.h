@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -46,6 +47,11 @@ class SmallDisk {
     }
   }
   void makeRoom() { QFile::remove(fillerPath()); }
+  // After fill(): frees `bytes` again, so that a larger write fills the disk part way.
+  void leaveRoom(qint64 bytes) {
+    QFile filler(fillerPath());
+    filler.resize(std::max<qint64>(0, filler.size() - bytes));
+  }
 
   bool setReadOnly(bool readOnly) {
     const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);

@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "card_fixture.h"
@@ -155,6 +156,21 @@ TEST_F(CatalogScreenTest, DetailPageShowsTitlesAuthorAndEveryEdition) {
   auto* second = qobject_cast<CatalogBookDetailScreen*>(navigator.top());
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->deathLine(), nullptr);
+}
+
+// Qt shows a tooltip as rich text when it looks like HTML: a catalog's URL
+// must show as the text it is, never as a picture from the disk.
+TEST(CatalogDetailToolTips, ShowALinkFromTheCatalogAsPlainText) {
+  const char* const markup = R"(<img src="/usr/share/pixmaps/debian-logo.png"> & <b>bold</b>)";
+  const std::string json = std::string(R"({"books": [{"title_ar": "كتاب", "editions": [{"publisher": "دار",
+      "distributors": [{"name": "متجر", "region": "عام", "url": )") + nlohmann::json(markup).dump() + "}]}]}]}";
+  const CatalogData data = CatalogData::fromJson(CatalogJson::parse(json));
+  CatalogBookDetailScreen detail(data.books.at(0));
+  ASSERT_EQ(detail.distributorButtons().size(), 1);
+  QTextDocument shown;
+  shown.setHtml(detail.distributorButtons()[0]->toolTip());
+  EXPECT_EQ(shown.toPlainText().trimmed(), QString::fromUtf8(markup));
+  EXPECT_FALSE(detail.distributorButtons()[0]->toolTip().contains("<img"));
 }
 
 TEST_F(CatalogScreenTest, OnlyWebLinksReachTheSystemAndEveryFailureIsReported) {

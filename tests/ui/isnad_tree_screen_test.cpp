@@ -1,11 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "card_fixture.h"
 #include "tree_fixture.h"
@@ -18,6 +20,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/hadith_card.h"
 #include "ui/widgets/icon_button.h"
+#include "ui/widgets/snack_bar.h"
 #include "ui/widgets/top_bar.h"
 
 namespace {
@@ -130,6 +133,28 @@ TEST_F(IsnadTreeScreenTest, SavesTheTreeAsSvgOrPngAndNeverLeavesAHalfWrittenFile
   EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
   EXPECT_FALSE(page->saveImage(dir.filePath("tree.gif")));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"tree.PNG", "tree.svg"}));
+}
+
+// A failed save says why, so that the user knows what to change.
+TEST_F(IsnadTreeScreenTest, AFailedSaveNamesItsReason) {
+  IsnadTreeScreen* page = open(1);
+  QTemporaryDir dir;
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.svg")).constData(), 0600), 0);
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"fifo.svg", "تعذّر حفظ الصورة: الاسم المختار ليس ملفاً عادياً. اختر اسماً آخر."},
+      {"missing/tree.svg", "تعذّر حفظ الصورة في هذا الموضع. اختر مجلداً يمكن الكتابة فيه."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_FALSE(page->saveImage(dir.filePath(c.file)));
+    SnackBar* message = SnackBar::current(page);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QString::fromUtf8(c.says));
+  }
+  EXPECT_TRUE(QFileInfo(dir.filePath("fifo.svg")).exists() && !QFileInfo(dir.filePath("fifo.svg")).isFile());
 }
 
 TEST_F(IsnadTreeScreenTest, CardsOfferTheTreeOnlyWhereOneCanBeShown) {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -61,6 +62,47 @@ TEST(KitTextFieldTest, ClearButtonAppearsWithTextAndClearsWithoutAnEdit) {
   EXPECT_EQ(cleared.count(), 1);
   EXPECT_EQ(edited.count(), 0);
   EXPECT_FALSE(field.clearButton()->isVisible());
+}
+
+// A field takes a query, not a book: a paste of thousands of words is cut at
+// the cap before the line edit lays it out, and the page says so.
+TEST(KitTextFieldTest, APasteBeyondTheCapIsCutAndSaid) {
+  QWidget page;
+  SnackBar::makeHost(&page);
+  auto* field = new TextField(&page);
+  page.resize(400, 300);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  QApplication::setActiveWindow(&page);
+  field->setFocus();
+  QStringList words;
+  for (int i = 0; i < 3000; ++i) words << (i % 2 ? QStringLiteral("الأعمال") : QStringLiteral("words"));
+  QApplication::clipboard()->setText(words.join(' '));
+  QSignalSpy edited(field, &TextField::textEdited);
+  QTest::keySequence(field->lineEdit(), QKeySequence::Paste);
+  EXPECT_EQ(field->text().size(), TextField::kMaxLength);
+  ASSERT_EQ(edited.count(), 1);
+  EXPECT_EQ(edited.at(0).at(0).toString().size(), TextField::kMaxLength);
+  SnackBar* message = SnackBar::current(&page);
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->text().contains("١٠٠٠")) << message->text().toStdString();
+}
+
+// The count bubble sits on the icon's corner, toward the window's edge when
+// the button is the last one there: it must stay inside the button.
+TEST(KitIconButtonTest, TheBadgeStaysInsideTheButtonWhateverItsCount) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    for (const int count : {2, 99, 999, 5000}) {
+      SCOPED_TRACE(std::to_string(count) + (direction == Qt::RightToLeft ? " rtl" : " ltr"));
+      IconButton button(IconGlyph::bookmarkOutline);
+      button.setLayoutDirection(direction);
+      button.resize(button.sizeHint());
+      button.setBadgeCount(count);
+      const QRectF badge = button.badgeRect();
+      EXPECT_FALSE(badge.isEmpty());
+      EXPECT_TRUE(QRectF(button.rect()).contains(badge)) << badge.x() << "," << badge.y() << " " << badge.width();
+    }
+  }
 }
 
 TEST(KitCardTest, OnlyAClickableCardReactsToClicksAndKeys) {

@@ -24,7 +24,6 @@ namespace {
 const QString kLoadingSettings = "جاري تحميل الإعدادات...";
 const QString kPreparingCopy = "جاري تجهيز قاعدة بيانات الحديث الشريف لأول مرة...";
 const QString kOpeningIndexes = "جاري فتح الفهارس...";
-const QString kErrorHeading = "حدث خطأ أثناء فتح قاعدة البيانات";
 
 // Records each status text at the moment the status label is painted, and
 // whether the label was then too short for its (possibly wrapped) text.
@@ -116,10 +115,15 @@ TEST(StartupTest, AnEarlierReleasesWorkingCopyIsReplacedAndTheBookmarksKept) {
   EXPECT_EQ(stored.readAll(), preferences);
 }
 
+const char* const kSettingsHeading = "حدث خطأ أثناء قراءة ملف الإعدادات preferences.json";
+const char* const kDatabaseHeading = "حدث خطأ أثناء فتح قاعدة البيانات";
+const char* const kCatalogHeading = "حدث خطأ أثناء تحميل دليل الكتب";
+
 struct FailureCase {
   const char* name;
   std::function<void(StartupEnvironment&)> breakIt;
   const char* textMentions;
+  const char* heading;  // names what failed
 };
 
 class StartupFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -131,7 +135,7 @@ TEST_P(StartupFailureTest, ShowsTheErrorViewWithTheFailureText) {
   app.show();
   ASSERT_TRUE(waitForError(app));
   StartupPage* page = app.startupPage();
-  EXPECT_EQ(page->errorHeading()->text(), kErrorHeading);
+  EXPECT_EQ(page->errorHeading()->text(), QString::fromUtf8(GetParam().heading));
   EXPECT_TRUE(page->errorLabel()->isVisible());
   EXPECT_TRUE(page->errorLabel()->text().contains(GetParam().textMentions)) << page->errorLabel()->text().toStdString();
   EXPECT_EQ(page->errorLabel()->layoutDirection(), Qt::LeftToRight);
@@ -144,17 +148,31 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, StartupFailureTest,
     ::testing::Values(
         FailureCase{"settings", [](StartupEnvironment& env) { env.writePreferences(R"({"orvane_font_size": "big"})"); },
-                    "orvane_font_size"},
+                    "orvane_font_size", kSettingsHeading},
         // Reading a FIFO would block the start for ever.
         FailureCase{"settingsFifo",
                     [](StartupEnvironment& env) {
                       QDir().mkpath(env.paths().appDataDir);
                       ::mkfifo(QFile::encodeName(env.paths().appDataDir + "/preferences.json").constData(), 0600);
                     },
-                    "preferences.json"},
-        FailureCase{"database", [](StartupEnvironment& env) { env.removeDatabaseAsset(); }, "orvane.sqlite"},
-        FailureCase{"catalog", [](StartupEnvironment& env) { env.writeCatalog("{not json"); }, "catalog"}),
+                    "preferences.json", kSettingsHeading},
+        FailureCase{"database", [](StartupEnvironment& env) { env.removeDatabaseAsset(); }, "orvane.sqlite",
+                    kDatabaseHeading},
+        FailureCase{"catalog", [](StartupEnvironment& env) { env.writeCatalog("{not json"); }, "catalog",
+                    kCatalogHeading}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An empty preferences file (cut short as it was created) holds nothing to
+// lose: the app starts with the defaults and writes a whole file.
+TEST(StartupTest, AnEmptyPreferencesFileStartsWithDefaultsAndIsWrittenAfresh) {
+  StartupEnvironment env;
+  env.writePreferences("");
+  const StartupRun run = startOnce(env);
+  EXPECT_TRUE(run.ready);
+  QFile stored(env.paths().appDataDir + "/preferences.json");
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_EQ(stored.readAll().trimmed(), QByteArray("{}"));
+}
 
 TEST(StartupTest, RetryStartsAgainFromTheSettingsOnceTheAssetIsBack) {
   StartupEnvironment env;

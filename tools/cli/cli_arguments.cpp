@@ -5,9 +5,27 @@ namespace {
 const QStringList kValueOptions = {"--db", "--collection", "--offset", "--tier", "--dictionary", "--out", "--theme"};
 const QStringList kFlagOptions = {"--whole-words"};
 
-bool looksLikeOption(const QString& argument) { return argument.size() > 1 && argument.startsWith('-'); }
+// "-5" is a (negative) number, not an option.
+bool looksLikeOption(const QString& argument) {
+  return argument.size() > 1 && argument.startsWith('-') && !argument.at(1).isDigit();
+}
+
+constexpr qsizetype kShownCharacters = 60;
 
 }  // namespace
+
+std::string shownArgument(const QString& argument) {
+  const bool cut = argument.size() > kShownCharacters;
+  QString shown;
+  for (const QChar c : argument.left(kShownCharacters)) {
+    if (c == '\n') shown += QStringLiteral("\\n");
+    else if (c == '\t') shown += QStringLiteral("\\t");
+    else if (c.category() == QChar::Other_Control) shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+    else shown += c;
+  }
+  if (cut) shown += QChar(0x2026);
+  return shown.toStdString();
+}
 
 QStringList CliArguments::optionsGiven() const {
   QStringList given = values.keys();
@@ -30,11 +48,11 @@ CliArguments parseCliArguments(const QStringList& arguments) {
     } else if (kFlagOptions.contains(argument)) {
       parsed.flags.insert(argument);
     } else if (kValueOptions.contains(argument)) {
-      if (i + 1 >= arguments.size()) throw CliUsageError(argument.toStdString() + " needs a value");
-      if (parsed.values.contains(argument)) throw CliUsageError(argument.toStdString() + " given twice");
+      if (i + 1 >= arguments.size()) throw CliUsageError(shownArgument(argument) + " needs a value");
+      if (parsed.values.contains(argument)) throw CliUsageError(shownArgument(argument) + " given twice");
       parsed.values.insert(argument, arguments[++i]);
     } else {
-      throw CliUsageError("unknown option " + argument.toStdString());
+      throw CliUsageError("unknown option " + shownArgument(argument));
     }
   }
   return parsed;
@@ -43,7 +61,7 @@ CliArguments parseCliArguments(const QStringList& arguments) {
 qint64 parseId(const QString& what, const QString& text) {
   bool ok = false;
   const qint64 value = text.trimmed().toLongLong(&ok, 10);
-  if (!ok) throw CliError(what.toStdString() + " must be a whole number, got \"" + text.toStdString() + "\"");
+  if (!ok) throw CliError(what.toStdString() + " must be a whole number, got \"" + shownArgument(text) + "\"");
   return value;
 }
 

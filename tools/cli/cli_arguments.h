@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
+#include <string>
 
 // A call the tool cannot make sense of: unknown command or option, missing or
 // surplus argument. Answered with the usage text and exit code 2.
@@ -35,6 +36,11 @@ struct CliArguments {
 // Options may come anywhere after the program name; "--" ends them, so that a
 // text may start with "-". Throws CliUsageError.
 CliArguments parseCliArguments(const QStringList& arguments);
+
+// An argument as an error message may quote it: at most 60 characters (the
+// rest cut, with "…"), control characters written as \n, \t or \xNN, so that
+// a huge or hostile value cannot flood or steer the terminal.
+std::string shownArgument(const QString& argument);
 
 // Decimal integers only; `what` names the argument in the error. Throw CliError.
 qint64 parseId(const QString& what, const QString& text);

@@ -50,8 +50,21 @@ void hadith(const CliArguments& a, OrvaneDatabase* db, std::ostream& out) {
   printRecord(out, toJson(*record));
 }
 
+bool bookExists(OrvaneDatabase* db, qint64 id) {
+  for (const CollectionInfo& collection : db->getCollections()) {
+    for (const BookInfo& book : db->getBooks(collection.id)) {
+      if (book.id == id) return true;
+    }
+  }
+  return false;
+}
+
 void book(const CliArguments& a, OrvaneDatabase* db, std::ostream& out) {
-  printRecords(out, db->getHadithsByBook(parseId("ID", a.texts[0]), offsetOf(a)));
+  const qint64 id = parseId("ID", a.texts[0]);
+  const QList<HadithRecord> page = db->getHadithsByBook(id, offsetOf(a));
+  // An empty page is an answer for a book that exists, past its end or empty.
+  if (page.isEmpty() && !bookExists(db, id)) throw CliError(notFound("book with id ", id));
+  printRecords(out, page);
 }
 
 void narrators(const CliArguments& a, OrvaneDatabase* db, std::ostream& out) {

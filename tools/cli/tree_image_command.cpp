@@ -18,7 +18,7 @@ AppThemeMode themeOf(const CliArguments& arguments) {
   if (name == QLatin1String("warmPaper")) return AppThemeMode::warmPaper;
   if (name == QLatin1String("light")) return AppThemeMode::light;
   if (name == QLatin1String("dark")) return AppThemeMode::dark;
-  throw CliError("--theme must be warmPaper, light or dark, got \"" + name.toStdString() + "\"");
+  throw CliError("--theme must be warmPaper, light or dark, got \"" + shownArgument(name) + "\"");
 }
 
 // Fonts and text shaping need a GUI application; the tool never opens a
@@ -42,7 +42,7 @@ void runTreeImageCommand(const CliArguments& arguments, OrvaneDatabase* database
   const qint64 id = parseId("HADITH_ID", arguments.texts[0]);
   if (!arguments.values.contains("--out")) throw CliUsageError("tree-image needs --out FILE.svg|FILE.png");
   const QString path = arguments.values.value("--out");
-  if (!isIsnadTreeImagePath(path)) throw CliError("--out must name a .svg or .png file, got \"" + path.toStdString() + "\"");
+  if (!isIsnadTreeImagePath(path)) throw CliError("--out must name a .svg or .png file, got \"" + shownArgument(path) + "\"");
   const AppThemeMode mode = themeOf(arguments);
   const std::optional<IsnadTree> tree = database->getIsnadTree(id);
   if (!tree) throw CliError("no isnad tree for hadith " + std::to_string(id));

@@ -48,11 +48,11 @@ std::string oneLine(std::string message) {
 const CliCommand& checkedCommand(const CliArguments& arguments) {
   if (arguments.command.isEmpty()) throw CliUsageError("no command given");
   const CliCommand* command = findCliCommand(arguments.command);
-  if (!command) throw CliUsageError("unknown command " + arguments.command.toStdString());
+  if (!command) throw CliUsageError("unknown command " + shownArgument(arguments.command));
   const std::string name = command->name.toStdString();
   if (arguments.texts.size() < command->minTexts) throw CliUsageError(name + ": missing argument");
   if (arguments.texts.size() > command->maxTexts) {
-    throw CliUsageError(name + ": unexpected argument \"" + arguments.texts.value(command->maxTexts).toStdString() +
+    throw CliUsageError(name + ": unexpected argument \"" + shownArgument(arguments.texts.value(command->maxTexts)) +
                         "\" (quote a text that holds spaces)");
   }
   for (const QString& option : arguments.optionsGiven()) {
@@ -67,11 +67,11 @@ const CliCommand& checkedCommand(const CliArguments& arguments) {
 // SQLite's message for a missing file ("unable to open database file") does
 // not name the file; say which one, and which file failed to open.
 std::unique_ptr<OrvaneDatabase> openDatabase(const QString& path) {
-  if (!QFileInfo(path).isFile()) throw CliError("no database file at " + path.toStdString());
+  if (!QFileInfo(path).isFile()) throw CliError("no database file at " + shownArgument(path));
   try {
     return OrvaneDatabase::openAtPath(path);
   } catch (const std::exception& error) {
-    throw CliError("cannot open " + path.toStdString() + ": " + error.what());
+    throw CliError("cannot open " + shownArgument(path) + ": " + error.what());
   }
 }
 

@@ -31,6 +31,7 @@ struct Options {
   QString corpus;
   QString out;
   QString catalogOut;
+  bool catalogOutGiven = false;
   std::optional<qint64> synthetic;
 };
 
@@ -41,6 +42,32 @@ QString resolvedPath(const QString& path) {
   if (info.exists()) return info.canonicalFilePath();
   const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
   return QDir(folder.isEmpty() ? info.absolutePath() : folder).filePath(info.fileName());
+}
+
+// Whether `path` lies inside the folder `folder` (both resolved).
+bool isInside(const QString& path, const QString& folder) {
+  return path.startsWith(folder.endsWith('/') ? folder : folder + '/');
+}
+
+// An output must neither replace a file the build reads (the corpus folder
+// holds nothing else) nor a node that is not a regular file.
+bool outputsAreSafe(const Options& options, QTextStream& err) {
+  const QString corpus = resolvedPath(options.corpus);
+  const std::pair<const char*, const QString*> outputs[] = {{"--out", &options.out},
+                                                           {"--catalog-out", &options.catalogOut}};
+  for (const auto& [name, path] : outputs) {
+    if (path->isEmpty()) continue;
+    if (isInside(resolvedPath(*path), corpus)) {
+      err << "orvane-dbbuild: " << name << " lies inside the corpus folder " << options.corpus
+          << "; it would replace a file the build reads\n";
+      return false;
+    }
+    if (const std::optional<QString> reason = nonRegularTargetReason(*path)) {
+      err << "orvane-dbbuild: " << name << " " << *reason << "\n";
+      return false;
+    }
+  }
+  return true;
 }
 
 // Null after reporting a usage fault.
@@ -59,7 +86,10 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err) {
     const QString value = arguments[++i];
     if (name == QLatin1String("--corpus")) options.corpus = value;
     else if (name == QLatin1String("--out")) options.out = value;
-    else if (name == QLatin1String("--catalog-out")) options.catalogOut = value;
+    else if (name == QLatin1String("--catalog-out")) {
+      options.catalogOut = value;
+      options.catalogOutGiven = true;
+    }
     else if (name == QLatin1String("--synthetic")) {
       bool ok = false;
       const qint64 count = value.toLongLong(&ok);
@@ -77,6 +107,11 @@ std::optional<Options> parse(const QStringList& arguments, QTextStream& err) {
     err << kUsage;
     return std::nullopt;
   }
+  if (options.catalogOutGiven && options.catalogOut.isEmpty()) {
+    err << "orvane-dbbuild: --catalog-out needs a file name\n";
+    return std::nullopt;
+  }
+  if (!outputsAreSafe(options, err)) return std::nullopt;
   if (!options.catalogOut.isEmpty() && resolvedPath(options.out) == resolvedPath(options.catalogOut)) {
     err << "orvane-dbbuild: --out and --catalog-out name the same file; the catalog would replace the database\n";
     return std::nullopt;

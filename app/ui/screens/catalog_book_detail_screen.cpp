@@ -13,6 +13,7 @@
 #include "ui/widgets/centered_column.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/info_pill.h"
+#include "ui/widgets/plain_tool_tip.h"
 #include "ui/widgets/reading_text.h"
 
 namespace {
@@ -122,7 +123,7 @@ QWidget* CatalogBookDetailScreen::buildEditionCard(const CatalogEdition& edition
                                             QStringLiteral(")"),
                                         shopRow);
       button->setGlyph(IconGlyph::openInNew);
-      button->setToolTip(distributor.url);
+      button->setToolTip(plainToolTip(distributor.url));
       const QString url = distributor.url;
       connect(button, &QAbstractButton::clicked, this, [this, url] { _openUrl(url); });
       shopFlow->addWidget(button);

@@ -148,8 +148,11 @@ bool IsnadTreeScreen::saveImage(const QString& path) {
   if (!view_ || !view_->canvas()->drawing()) return false;
   try {
     saveIsnadTreeImage(*view_->canvas()->drawing(), IsnadTreePalette::fromColors(UiTheme::colors()), path);
+  } catch (const IsnadTreeImageError& error) {
+    showSnackBar(isnadTreeImageFailureText(error.reason()), kMessageMs);
+    return false;
   } catch (const std::exception&) {
-    showSnackBar(QStringLiteral("تعذّر حفظ الصورة في هذا الموضع. اختر مجلداً يمكن الكتابة فيه."), kMessageMs);
+    showSnackBar(isnadTreeImageFailureText(IsnadTreeImageError::Reason::other), kMessageMs);
     return false;
   }
   showSnackBar(QStringLiteral("تم حفظ صورة الشجرة"), kMessageMs);

@@ -5,6 +5,7 @@
 
 #include "ui/tree/tier_chip_colors.h"
 #include "ui/ui_theme.h"
+#include "ui/widgets/plain_tool_tip.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ QVariant NarratorTableModel::data(const QModelIndex& index, int role) const {
     return index.column() == countColumn ? int(Qt::AlignTrailing | Qt::AlignVCenter)
                                          : int(Qt::AlignLeading | Qt::AlignVCenter);
   }
-  if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) return {};
+  if (role == Qt::ToolTipRole) return plainToolTip(data(index, Qt::DisplayRole).toString());
+  if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
   switch (index.column()) {
     case nameColumn: return n.display_name_ar;
     case tabaqaColumn: return orDash(n.tabaqa_ar);

@@ -10,7 +10,7 @@ QSizeF IsnadTreeLayout::canvasSizeOf(const IsnadTree& tree) {
   int widest = 2;  // a tree of one or two nodes per level is as wide as one of two
   for (const IsnadTreeNode& node : tree.nodes) widest = std::max(widest, ++perLevel[node.level]);
   const double width = std::max(kMinWidth, widest * kColumnPitch + kWidthMargin);
-  const double height = std::max(kMinHeight, double(tree.max_depth + 1) * kRowPitch);
+  const double height = std::max(kMinHeight, (double(tree.max_depth) + 1) * kRowPitch);
   return {width, height};
 }
 

@@ -42,6 +42,30 @@ void IconButton::setBadgeCount(int count) {
   update();
 }
 
+QString IconButton::badgeLabel() const {
+  return badgeCount_ > 999 ? QStringLiteral("999+") : QString::number(badgeCount_);
+}
+
+QFont IconButton::badgeFont() {
+  QFont f = UiTheme::font(kBadgeTextSize, true);
+  f.setFamily(QStringLiteral("DejaVu Sans"));  // compact digits; Amiri's line is too tall for a bubble
+  return f;
+}
+
+QRectF IconButton::badgeRect() const {
+  if (badgeCount_ <= 0) return {};
+  const qreal w = qMax(kBadgeHeight, QFontMetrics(badgeFont()).horizontalAdvance(badgeLabel()) + 8);
+  // On the icon's upper end corner, as reading order expects.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const QPointF iconCorner(rtl ? (width() - glyphSize_) / 2.0 + 2 : (width() + glyphSize_) / 2.0 - 2,
+                           (height() - glyphSize_) / 2.0 + 2);
+  const qreal x = rtl ? iconCorner.x() - w + 4 : iconCorner.x() - 4;
+  // A wide count ("999+") would reach past the button, where the window's
+  // edge may cut it off: it slides back over the icon instead.
+  return {qBound(0.0, x, qMax(0.0, width() - w)), qMax(0.0, iconCorner.y() - kBadgeHeight / 2.0 - 2), w,
+          qreal(kBadgeHeight)};
+}
+
 QSize IconButton::sizeHint() const { return {glyphSize_ + kPadding * 2, glyphSize_ + kPadding * 2}; }
 
 void IconButton::paintEvent(QPaintEvent*) {
@@ -66,23 +90,13 @@ void IconButton::paintEvent(QPaintEvent*) {
   p.drawText(rect(), Qt::AlignCenter, Icons::text(glyph_));
 
   if (badgeCount_ <= 0) return;
-  const QString label = badgeCount_ > 999 ? QStringLiteral("999+") : QString::number(badgeCount_);
-  QFont f = UiTheme::font(kBadgeTextSize, true);
-  f.setFamily(QStringLiteral("DejaVu Sans"));  // compact digits; Amiri's line is too tall for a bubble
-  const QFontMetrics fm(f);
-  const int w = qMax(kBadgeHeight, fm.horizontalAdvance(label) + 8);
-  // On the icon's upper end corner, as reading order expects.
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const QPointF iconCorner(rtl ? (width() - glyphSize_) / 2.0 + 2 : (width() + glyphSize_) / 2.0 - 2,
-                           (height() - glyphSize_) / 2.0 + 2);
-  const QRectF bubble(rtl ? iconCorner.x() - w + 4 : iconCorner.x() - 4, iconCorner.y() - kBadgeHeight / 2.0 - 2,
-                      w, kBadgeHeight);
+  const QRectF bubble = badgeRect();
   p.setPen(Qt::NoPen);
   p.setBrush(c.error);
   p.drawRoundedRect(bubble, kBadgeHeight / 2.0, kBadgeHeight / 2.0);
-  p.setFont(f);
+  p.setFont(badgeFont());
   p.setPen(c.onError);
-  p.drawText(bubble, Qt::AlignCenter, label);
+  p.drawText(bubble, Qt::AlignCenter, badgeLabel());
 }
 
 void IconButton::enterEvent(QEnterEvent* event) {

@@ -20,6 +20,8 @@ class IconButton : public QAbstractButton {
   void setBadgeCount(int count);
   int badgeCount() const { return badgeCount_; }
   bool isBadgeVisible() const { return badgeCount_ > 0; }
+  // Where the count bubble is drawn, always inside the button; empty without one.
+  QRectF badgeRect() const;
 
   QSize sizeHint() const override;
 
@@ -29,6 +31,8 @@ class IconButton : public QAbstractButton {
   void leaveEvent(QEvent* event) override;
 
  private:
+  QString badgeLabel() const;
+  static QFont badgeFont();
   IconGlyph glyph_;
   QColor color_;
   int glyphSize_ = 24;

@@ -9,8 +9,10 @@
 
 #include "ui/ui_theme.h"
 #include "ui/widgets/icon_button.h"
+#include "ui/widgets/snack_bar.h"
 
 namespace {
+const QString kTooLongText = QStringLiteral("يقبل الحقل ١٠٠٠ حرف على الأكثر، وقد حُذف ما زاد عليها.");
 constexpr int kInsetH = 16;
 constexpr int kInsetV = 14;
 constexpr int kGlyphSize = 22;
@@ -29,6 +31,8 @@ TextField::TextField(QWidget* parent) : QWidget(parent) {
   edit_->setFrame(false);
   edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
   edit_->installEventFilter(this);
+  // Cut before the line edit lays the text out: thousands of words stall it for seconds.
+  edit_->setMaxLength(kMaxLength);
   row->addWidget(edit_, 1);
 
   clear_ = new IconButton(IconGlyph::close, QStringLiteral("مسح"), this);
@@ -38,7 +42,10 @@ TextField::TextField(QWidget* parent) : QWidget(parent) {
   row->addWidget(clear_);
 
   setFocusProxy(edit_);
-  connect(edit_, &QLineEdit::textEdited, this, &TextField::textEdited);
+  connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (text.size() >= kMaxLength) SnackBar::showMessage(this, kTooLongText);
+    emit textEdited(text);
+  });
   connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
     updateClearButton();
     emit textChanged(text);

@@ -13,6 +13,8 @@ class QLabel;
 // primary colour while focused. Optional leading icon; optional trailing
 // clear button (tooltip "مسح") shown while the trimmed text is not empty.
 // Focusing the field (setFocus) puts the caret in its line edit.
+// Every field takes a query, not a book: at most kMaxLength characters; an
+// edit that reaches the cap (a long paste, cut there) says so in a snack bar.
 class TextField : public QWidget {
   Q_OBJECT
 
@@ -20,6 +22,7 @@ class TextField : public QWidget {
   static constexpr int kRadius = 14;
   static constexpr qreal kRestOutline = 1.0;
   static constexpr qreal kFocusOutline = 1.8;
+  static constexpr int kMaxLength = 1000;
 
   explicit TextField(QWidget* parent = nullptr);
 

@@ -108,7 +108,8 @@ TEST_F(DictionaryScreenTest, HomeListsEveryGlossaryAndTheLettersInAlphabetOrder)
   EXPECT_FALSE(screen->openLetterChip()->isVisible());
   QStringList chips;
   for (ChoiceChip* chip : screen->dictionaryChips()) chips.append(chip->text());
-  EXPECT_EQ(chips, QStringList({"الكل", "النهاية في غريب الحديث", "معجم المصطلح"}));
+  // Each chip names its glossary as the database titles it.
+  EXPECT_EQ(chips, QStringList({"الكل", "النهاية في غريب الحديث والأثر", "معجم المصطلح"}));
   EXPECT_TRUE(screen->dictionaryChips()[0]->isChecked());
   // Bare alef is outside the alphabet, so it comes after the 28 letters.
   EXPECT_EQ(letterChipTexts(), QStringList({"أ (1)", "ب (131)", "ت (60)", "ا (1)"}));
@@ -188,6 +189,22 @@ TEST_F(DictionaryScreenTest, ASearchClosesTheOpenLetterAndClearingGoesHome) {
   QTest::mouseClick(clear, Qt::LeftButton);
   EXPECT_EQ(screen->mode(), DictionaryScreen::Mode::home);
   EXPECT_TRUE(screen->alphabetHome()->isVisible());
+}
+
+TEST_F(DictionaryScreenTest, ClearingBeforeTheDelayCancelsThePendingSearch) {
+  show();
+  clickLetter("ب");
+  typeText(screen->searchField()->lineEdit(), "الصلاة");
+  // Until a search has run, the list holds the letter and says so.
+  EXPECT_EQ(summary(), "مواد حرف «ب»: 60+");
+  EXPECT_EQ(screen->mode(), DictionaryScreen::Mode::letter);
+  QTest::mouseClick(screen->searchField()->clearButton(), Qt::LeftButton);
+  const qint64 afterClear = database->statementCount();
+  QTest::qWait(DictionaryScreen::kDebounceMs + 80);
+  EXPECT_EQ(database->statementCount(), afterClear);
+  EXPECT_EQ(screen->mode(), DictionaryScreen::Mode::letter);
+  EXPECT_EQ(screen->selectedLetter(), "ب");
+  EXPECT_EQ(summary(), "مواد حرف «ب»: 60+");
 }
 
 TEST_F(DictionaryScreenTest, SpacesOnlyCountAsAnEmptyQuery) {

@@ -47,6 +47,7 @@ DictionaryEntryDetailScreen::DictionaryEntryDetailScreen(const DictionaryEntry& 
 
   auto* facts = new QWidget(column->content());
   auto* flow = new FlowLayout(facts, 10, 6);
+  flow->setCentredLines(true);  // the chips sit on the middle of the headword at every size
   headword_ = makeThemedLabel(entry_.headword_ar, 22, true, TextRole::text, facts);
   headword_->setWordWrap(false);
   flow->addWidget(headword_);

@@ -88,10 +88,6 @@ QList<qint64> entryIds(const QList<DictionaryEntry>& entries) {
 
 }  // namespace
 
-QString DictionaryScreen::dictionaryChipLabel(const DictionaryInfo& dictionary) {
-  return dictionary.slug == QLatin1String("nihaya") ? QStringLiteral("النهاية في غريب الحديث") : dictionary.title_ar;
-}
-
 DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settings, const QString& initialQuery,
                                    QWidget* parent)
     : QWidget(parent), database_(database), settings_(settings) {
@@ -116,7 +112,10 @@ DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settin
   field_->setClearable(true);
   connect(field_, &TextField::textEdited, this, &DictionaryScreen::_onQueryChanged);
   connect(field_, &TextField::returnPressed, this, [this] { _runSearch(field_->text()); });
-  connect(field_, &TextField::cleared, this, [this] { _runSearch(QString()); });
+  connect(field_, &TextField::cleared, this, [this] {
+    _debounce->stop();  // the text typed before clearing must not be searched afterwards
+    _runSearch(QString());
+  });
   top->column()->addWidget(field_);
   setFocusProxy(field_);
   top->column()->addWidget(buildFilterRow());
@@ -168,7 +167,7 @@ QWidget* DictionaryScreen::buildFilterRow() {
     dictionaryChips_.append(chip);
   };
   addChoice(QStringLiteral("الكل"), std::nullopt);
-  for (const DictionaryInfo& dictionary : _dictionaries) addChoice(dictionaryChipLabel(dictionary), dictionary.id);
+  for (const DictionaryInfo& dictionary : _dictionaries) addChoice(dictionary.title_ar, dictionary.id);  // named as its card names it
   letterChip_ = new ActionChip(QString(), row);
   letterChip_->setObjectName(QStringLiteral("openLetterChip"));
   letterChip_->setGlyph(IconGlyph::close);
@@ -226,7 +225,13 @@ DictionaryScreen::Mode DictionaryScreen::mode() const {
   const bool hasQuery = !field_->text().trimmed().isEmpty();
   if (!hasQuery && !_selectedLetter) return Mode::home;
   if (_entries.isEmpty()) return Mode::nothingFound;
-  return hasQuery ? Mode::search : Mode::letter;
+  return showsSearchResults() ? Mode::search : Mode::letter;
+}
+
+bool DictionaryScreen::showsSearchResults() const {
+  // A search that ran closed the open letter; while one is still pending, the
+  // open letter's entries are what the list holds.
+  return !field_->text().trimmed().isEmpty() && !_selectedLetter;
 }
 
 QWidget* DictionaryScreen::loadMoreButton() const { return list_->footer(); }
@@ -364,10 +369,10 @@ void DictionaryScreen::redraw() {
   letterChip_->setVisible(_selectedLetter.has_value());
   if (_selectedLetter) letterChip_->setText(QStringLiteral("حرف ") + *_selectedLetter);
 
-  const QString query = field_->text();
-  const bool hasQuery = !query.trimmed().isEmpty();
-  summary_->setVisible(hasQuery || _selectedLetter);
-  if (hasQuery) {
+  const bool searched = showsSearchResults();
+  const QString query = searched ? field_->text() : QString();
+  summary_->setVisible(searched || _selectedLetter);
+  if (searched) {
     summary_->setText(QStringLiteral("نتائج المعجم: %1 (في %2 مللي ثانية)").arg(_entries.size()).arg(_searchMillis));
   } else if (_selectedLetter) {
     summary_->setText(QStringLiteral("مواد حرف «%1»: %2%3")

@@ -42,6 +42,8 @@ class DictionaryScreen : public QWidget {
 
   enum class Mode { home, letter, search, nothingFound };
   Mode mode() const;
+  // Whether the list holds the results of a search (not an open letter).
+  bool showsSearchResults() const;
 
   TextField* searchField() const { return field_; }
   const QList<ChoiceChip*>& dictionaryChips() const { return dictionaryChips_; }  // "الكل" first
@@ -60,9 +62,6 @@ class DictionaryScreen : public QWidget {
   std::optional<QString> selectedLetter() const { return _selectedLetter; }
   std::optional<qint64> selectedDictionaryId() const { return _selectedDictionaryId; }
   bool hasMore() const { return _hasMore; }
-
-  // The chip label of a glossary: its title, or the full title of "nihaya".
-  static QString dictionaryChipLabel(const DictionaryInfo& dictionary);
 
  private:
   void _refreshLetters();

@@ -24,7 +24,7 @@ ImageFormat formatOf(const QString& path) {
 }
 
 QSize pixelSize(const IsnadTreeDrawing& drawing) {
-  const QSizeF size = drawing.canvasSize();
+  const QSizeF size = drawing.pictureSize();
   return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
 }
 
@@ -32,11 +32,11 @@ void writeSvg(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, 
   QSvgGenerator svg;
   svg.setOutputDevice(&file);
   svg.setSize(pixelSize(drawing));
-  svg.setViewBox(QRectF(QPointF(0, 0), drawing.canvasSize()));
+  svg.setViewBox(QRectF(QPointF(0, 0), drawing.pictureSize()));
   svg.setResolution(96);  // so that font pixel sizes come out as on screen
   svg.setTitle(QStringLiteral("شجرة السند"));
   QPainter painter(&svg);
-  drawing.paintCanvas(painter, palette);
+  drawing.paintPicture(painter, palette);
 }
 
 bool writePng(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, QSaveFile& file) {
@@ -44,7 +44,7 @@ bool writePng(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, 
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    drawing.paintCanvas(painter, palette);
+    drawing.paintPicture(painter, palette);
   }
   QImageWriter writer(&file, "png");
   return writer.write(image);

@@ -12,9 +12,9 @@ class IsnadTreeImageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Writes the whole canvas of a tree, as the screen draws it, to `path`: SVG
-// when the name ends in ".svg", PNG (canvas size, one pixel per logical pixel)
-// when it ends in ".png". The file appears only once it is complete; on
+// Writes the picture of a tree (its legend above the whole canvas, drawn as
+// the screen draws them) to `path`: SVG when the name ends in ".svg", PNG (one
+// pixel per logical pixel) when it ends in ".png". The file appears only once it is complete; on
 // failure no file is left behind and an existing one is kept.
 void saveIsnadTreeImage(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, const QString& path);
 

@@ -124,12 +124,14 @@ TEST_F(IsnadTreeViewTest, ButtonZoomKeepsTheViewportCornerAndWheelZoomKeepsThePo
   view._zoomBy(IsnadTreeView::kZoomOutFactor);
   EXPECT_NEAR(canvas()->mapToCanvas(QPointF(0, 0)).x(), corner.x(), 1e-9);
 
+  view._resetZoom();
   const QPointF pointer(300, 200);
   const QPointF under = canvas()->mapToCanvas(pointer);
+  const double scale = canvas()->scale();
   QWheelEvent wheel(pointer, canvas()->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(canvas(), &wheel);
-  EXPECT_NEAR(canvas()->scale(), 1.18 * std::exp(IsnadTreeCanvas::kWheelPixelsPerNotch / 200), 1e-9);
+  EXPECT_NEAR(canvas()->scale(), scale * std::exp(IsnadTreeCanvas::kWheelPixelsPerNotch / 200), 1e-9);
   EXPECT_NEAR(canvas()->mapToCanvas(pointer).x(), under.x(), 1e-9);
   EXPECT_NEAR(canvas()->mapToCanvas(pointer).y(), under.y(), 1e-9);
 }

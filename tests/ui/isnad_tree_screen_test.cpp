@@ -164,8 +164,9 @@ TEST_F(IsnadTreeScreenTest, TheSaveDialogOpensLargeEnoughToShowItsButtons) {
   QFileDialog* dialog = page->createSaveDialog();
   dialog->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-  EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
-  EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+  // At least the size it asks for, whatever the platform opens it at.
+  EXPECT_GE(dialog->width(), dialog->sizeHint().width());
+  EXPECT_GE(dialog->height(), dialog->sizeHint().height());
   const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
   ASSERT_FALSE(buttons.isEmpty());
   for (QPushButton* button : buttons) {

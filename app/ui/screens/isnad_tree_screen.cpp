@@ -134,7 +134,10 @@ IsnadTreeScreen::IsnadTreeScreen(OrvaneDatabase& database, AppSettings& settings
 void IsnadTreeScreen::_openNarrator(qint64 narratorId) { openNarratorById(this, database_, settings_, narratorId); }
 
 QFileDialog* IsnadTreeScreen::createSaveDialog() {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  // The pictures folder where there is one, else home (the dialog would
+  // otherwise open in whatever folder the program was started from).
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QDir(folder).exists()) folder = QDir::homePath();
   const QString suggested = QDir(folder).filePath(QStringLiteral("isnad-%1.svg").arg(tree_ ? tree_->hadith_id : 0));
   auto* dialog = new QFileDialog(this, QStringLiteral("حفظ شجرة السند"), suggested,
                                  QStringLiteral("SVG (*.svg);;PNG (*.png)"));

@@ -108,8 +108,7 @@ TEST_F(DictionaryScreenTest, HomeListsEveryGlossaryAndTheLettersInAlphabetOrder)
   EXPECT_FALSE(screen->openLetterChip()->isVisible());
   QStringList chips;
   for (ChoiceChip* chip : screen->dictionaryChips()) chips.append(chip->text());
-  // Each chip names its glossary as the database titles it.
-  EXPECT_EQ(chips, QStringList({"الكل", "النهاية في غريب الحديث والأثر", "معجم المصطلح"}));
+  EXPECT_EQ(chips, QStringList({"الكل", "النهاية في غريب الحديث", "معجم المصطلح"}));
   EXPECT_TRUE(screen->dictionaryChips()[0]->isChecked());
   // Bare alef is outside the alphabet, so it comes after the 28 letters.
   EXPECT_EQ(letterChipTexts(), QStringList({"أ (1)", "ب (131)", "ت (60)", "ا (1)"}));

@@ -88,6 +88,10 @@ QList<qint64> entryIds(const QList<DictionaryEntry>& entries) {
 
 }  // namespace
 
+QString DictionaryScreen::dictionaryChipLabel(const DictionaryInfo& dictionary) {
+  return dictionary.slug == QLatin1String("nihaya") ? QStringLiteral("النهاية في غريب الحديث") : dictionary.title_ar;
+}
+
 DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settings, const QString& initialQuery,
                                    QWidget* parent)
     : QWidget(parent), database_(database), settings_(settings) {
@@ -167,7 +171,7 @@ QWidget* DictionaryScreen::buildFilterRow() {
     dictionaryChips_.append(chip);
   };
   addChoice(QStringLiteral("الكل"), std::nullopt);
-  for (const DictionaryInfo& dictionary : _dictionaries) addChoice(dictionary.title_ar, dictionary.id);  // named as its card names it
+  for (const DictionaryInfo& dictionary : _dictionaries) addChoice(dictionaryChipLabel(dictionary), dictionary.id);
   letterChip_ = new ActionChip(QString(), row);
   letterChip_->setObjectName(QStringLiteral("openLetterChip"));
   letterChip_->setGlyph(IconGlyph::close);

@@ -63,6 +63,9 @@ class DictionaryScreen : public QWidget {
   std::optional<qint64> selectedDictionaryId() const { return _selectedDictionaryId; }
   bool hasMore() const { return _hasMore; }
 
+  // The chip label of a glossary: its title, or the full title of "nihaya".
+  static QString dictionaryChipLabel(const DictionaryInfo& dictionary);
+
  private:
   void _refreshLetters();
   void _loadLetter(const QString& letter, bool reset);

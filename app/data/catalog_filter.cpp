@@ -11,8 +11,16 @@ CatalogFilter::CatalogFilter(const QList<CatalogBook>& books) {
       localized.append(title);
       lowerLocalized.append(title.toLower());
     }
+    // The search field promises publishers too; a Latin publisher's name is
+    // matched as the other-language titles are.
+    QStringList publishers;
+    for (const CatalogEdition& edition : book.editions) {
+      publishers.append(edition.publisher);
+      lowerLocalized.append(edition.publisher.toLower());
+    }
     const QString searchable = book.title_ar + QLatin1Char(' ') + book.author.name_ar + QLatin1Char(' ') +
-                               book.summary_ar + QLatin1Char(' ') + localized.join(QLatin1Char(' '));
+                               book.summary_ar + QLatin1Char(' ') + localized.join(QLatin1Char(' ')) +
+                               QLatin1Char(' ') + publishers.join(QLatin1Char(' '));
     books_.append({book.category, normalizeArabic(searchable), lowerLocalized});
   }
 }

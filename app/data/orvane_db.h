@@ -20,6 +20,7 @@
 class OrvaneDatabase {
  public:
   static constexpr qint64 kHadithPageSize = 60;
+  static constexpr qint64 kNarratorHadithPageSize = 80;
   // Ids bound in one statement of getHadithsByIds: SQLite's default cap on a
   // statement's parameters is 32,766 (Debian's build allows 250,000).
   static constexpr qsizetype kIdsPerStatement = 30000;
@@ -43,6 +44,8 @@ class OrvaneDatabase {
   std::optional<HadithRecord> getHadithById(qint64 id);
   QList<HadithRecord> getHadithsByIds(const QList<qint64>& ids);
   std::optional<HadithRecord> getHadithByCollectionAndNumber(qint64 collectionId, const QString& number);
+  // The first hadith of the collection, in reading order, that has a tree.
+  std::optional<HadithRecord> getFirstHadithWithTree(qint64 collectionId);
 
   // Full-text hadith search: at most 60, best first.
   QList<HadithRecord> searchHadiths(const QString& query, std::optional<qint64> collectionId);
@@ -52,7 +55,8 @@ class OrvaneDatabase {
   std::optional<NarratorRecord> getNarratorById(qint64 id);
   QList<NarratorRelation> getNarratorTeachers(qint64 narratorId);
   QList<NarratorRelation> getNarratorStudents(qint64 narratorId);
-  QList<HadithRecord> getNarratorHadiths(qint64 narratorId, std::optional<qint64> collectionId);
+  // A page of at most 80, from `offset` in the list's order.
+  QList<HadithRecord> getNarratorHadiths(qint64 narratorId, std::optional<qint64> collectionId, qint64 offset = 0);
   const NarratorSummary* narratorSummary(qint64 id) const;  // null when unknown
 
   // Isnad trees: absent when the hadith has no tree row.

@@ -145,6 +145,12 @@ std::optional<HadithRecord> OrvaneDatabase::getHadithByCollectionAndNumber(qint6
   return _mapHadithRow(rows.first());
 }
 
+std::optional<HadithRecord> OrvaneDatabase::getFirstHadithWithTree(qint64 collectionId) {
+  const QList<SqlRow> rows = connection_->query(OrvaneSql::firstHadithWithTree(), {collectionId});
+  if (rows.isEmpty()) return std::nullopt;
+  return _mapHadithRow(rows.first());
+}
+
 QList<SqlRow> OrvaneDatabase::_executeHadithFts(const QString& matchQuery, std::optional<qint64> collectionId) {
   if (collectionId) {
     return connection_->query(OrvaneSql::hadithFts(true), {matchQuery, *collectionId, kSearchLimit});

@@ -6,7 +6,6 @@ namespace {
 
 const qint64 kNarratorLimit = 100;
 const qint64 kRelationLimit = 40;
-const qint64 kNarratorHadithLimit = 80;
 
 bool isTierFilter(const std::optional<QString>& tier) { return tier && !tier->isEmpty(); }
 
@@ -98,11 +97,12 @@ QList<NarratorRelation> OrvaneDatabase::getNarratorStudents(qint64 narratorId) {
   return mapRelationRows(connection_->query(OrvaneSql::narratorStudents(), {narratorId, kRelationLimit}));
 }
 
-QList<HadithRecord> OrvaneDatabase::getNarratorHadiths(qint64 narratorId, std::optional<qint64> collectionId) {
+QList<HadithRecord> OrvaneDatabase::getNarratorHadiths(qint64 narratorId, std::optional<qint64> collectionId,
+                                                      qint64 offset) {
   const QList<SqlRow> rows =
       collectionId ? connection_->query(OrvaneSql::narratorHadiths(true),
-                                        {narratorId, *collectionId, kNarratorHadithLimit, 0})
-                   : connection_->query(OrvaneSql::narratorHadiths(false), {narratorId, kNarratorHadithLimit, 0});
+                                        {narratorId, *collectionId, kNarratorHadithPageSize, offset})
+                   : connection_->query(OrvaneSql::narratorHadiths(false), {narratorId, kNarratorHadithPageSize, offset});
   QList<HadithRecord> hadiths;
   hadiths.reserve(rows.size());
   for (const SqlRow& row : rows) hadiths.append(_mapHadithRow(row));

@@ -28,6 +28,12 @@ struct OrvaneSql {
   static QString hadithByCollectionAndNumber() {
     return hadithSelect() + " WHERE h.collection_id = ? AND h.hadith_number = ? LIMIT 1";
   }
+  // The first record of a collection, in reading order, that has a tree.
+  static QString firstHadithWithTree() {
+    return hadithSelect() +
+           " WHERE h.collection_id = ? AND EXISTS (SELECT 1 FROM hadith_isnad_trees t WHERE t.hadith_id = h.id)"
+           " ORDER BY h.hadith_order LIMIT 1";
+  }
   // A number the label carries besides itself ("273" in "272, 273"): the
   // first record carrying it in reading order.
   static QString hadithByNumberAlias() {
@@ -116,6 +122,7 @@ struct OrvaneSql {
         {"hadithsByIds", hadithsByIds(3)},
         {"hadithByCollectionAndNumber", hadithByCollectionAndNumber()},
         {"hadithByNumberAlias", hadithByNumberAlias()},
+        {"firstHadithWithTree", firstHadithWithTree()},
         {"hadithFts", hadithFts(false)},
         {"hadithFts/collection", hadithFts(true)},
         {"narratorFts", narratorFts(false)},

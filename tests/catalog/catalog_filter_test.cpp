@@ -18,15 +18,26 @@ CatalogBook book(const QString& title, const QString& category, QList<QPair<QStr
   return b;
 }
 
+CatalogBook publishedBy(CatalogBook b, const QStringList& publishers) {
+  for (const QString& publisher : publishers) {
+    CatalogEdition edition;
+    edition.publisher = publisher;
+    b.editions.append(edition);
+  }
+  return b;
+}
+
 // Five books: a collection, its commentary (which names it in the summary),
 // a book of narrators, one of terminology, and a collection whose title
 // starts with a hamza on alef.
 const QList<CatalogBook>& books() {
   static const QList<CatalogBook> list = {
-      book("صحيح البخاري", "hadith_collection", {{"fr", "Sahih al-Bukhari"}}, "محمد بن إسماعيل"),
+      publishedBy(book("صحيح البخاري", "hadith_collection", {{"fr", "Sahih al-Bukhari"}}, "محمد بن إسماعيل"),
+                  {"دار طوق النجاة", "المطبعة الكبرى الأميرية ببولاق"}),
       book("فتح الباري", "sharh", {{"en", "Fath al-Bari"}}, "ابن حجر", "شرح صحيح البخاري في مجلدات"),
       book("تهذيب الكمال", "rijal", {{"en", "Tahdhib al-Kamal"}}, "المزي"),
-      book("مقدمة ابن الصلاح", "mustalah", {{"fr", "Introduction à la science du hadith"}}),
+      publishedBy(book("مقدمة ابن الصلاح", "mustalah", {{"fr", "Introduction à la science du hadith"}}),
+                  {"Garnet Publishing"}),
       book("الأربعون النووية", "hadith_collection", {{"fr", "Les Quarante Hadiths"}, {"en", "Forty Hadith"}}, "النووي"),
   };
   return list;
@@ -58,6 +69,10 @@ TEST(CatalogFilterTest, MatchesAsTheGuideSearchShould) {
       {"", "rijal", {2}},                        // "mustalah" books only appear under all
       {"", "mustalah", {3}},
       {"!!!", std::nullopt, {}},
+      {"بولاق", std::nullopt, {0}},               // a publisher of any edition
+      {"طوق النجاه", std::nullopt, {0}},           // normalised like the rest
+      {"garnet", std::nullopt, {3}},              // a Latin publisher, any case
+      {"بولاق", "sharh", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(filter.matching(QString::fromUtf8(c.query), c.category), c.expected) << c.query;

@@ -90,11 +90,15 @@ TEST_F(CliTreeImage, WritesAnSvgThatParsesAndNamesEveryNarrator) {
   }
 }
 
-TEST_F(CliTreeImage, WritesAPngOfTheCanvasSizeInTheChosenTheme) {
+TEST_F(CliTreeImage, WritesAPngOfTheCanvasAndLegendInTheChosenTheme) {
   const QString path = dir.filePath("tree.png");
   const CliRun run = draw(path, {"--theme", "dark"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(pngSize(path), canvasOf(tree));
+  // The canvas, under a band that holds the tier legend.
+  const QSize size = pngSize(path);
+  EXPECT_EQ(size.width(), canvasOf(tree).width());
+  EXPECT_GT(size.height(), canvasOf(tree).height());
+  EXPECT_LT(size.height(), canvasOf(tree).height() + 80);
 }
 
 TEST_F(CliTreeImage, FailsClearlyAndLeavesNoFileBehind) {

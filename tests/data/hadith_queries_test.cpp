@@ -120,6 +120,17 @@ TEST_F(HadithQueries, ByCollectionAndNumberComparesTrimmedTextExactly) {
   EXPECT_EQ(db->statementCount(), before) << "a blank number runs no query";
 }
 
+TEST_F(HadithQueries, FirstHadithWithATreeIsTheEarliestInReadingOrder) {
+  fixture.addHadith({.id = 6, .collection_id = 1, .book_id = 12, .hadith_number = "9", .hadith_order = 5});
+  fixture.addTree(3, "{}");  // reading order 9
+  fixture.addTree(6, "{}");  // reading order 5
+  auto db = fixture.open();
+  const std::optional<HadithRecord> bukhari = db->getFirstHadithWithTree(1);
+  ASSERT_TRUE(bukhari);
+  EXPECT_EQ(bukhari->id, 6);  // hadith 4 comes first but has no tree
+  EXPECT_FALSE(db->getFirstHadithWithTree(2));
+}
+
 TEST(HadithPaging, BookOf130HadithsGivesPagesOf60And60And10InReadingOrder) {
   FixtureDb fixture;
   fixture.addCollection({});

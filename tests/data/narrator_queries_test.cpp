@@ -136,6 +136,14 @@ TEST(NarratorHadiths, FirstEightyInCollectionThenReadingOrder) {
   ASSERT_EQ(second.size(), 50);
   EXPECT_EQ(second.first().id, 50);
   for (const HadithRecord& h : second) EXPECT_EQ(h.collection_id, 2);
+
+  // The next page goes on where the first stopped.
+  QList<qint64> rest;
+  for (const HadithRecord& h : db->getNarratorHadiths(1, std::nullopt, 80)) rest.append(h.id);
+  QList<qint64> expectedRest;
+  for (qint64 id = 20; id >= 1; --id) expectedRest.append(id);
+  EXPECT_EQ(rest, expectedRest);
+  EXPECT_EQ(db->getNarratorHadiths(1, 2, 40).size(), 10);
 }
 
 TEST(NarratorRecords, MappingKeepsOptionalFieldsAndRejectsWrongClasses) {

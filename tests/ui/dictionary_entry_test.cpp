@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -132,6 +133,27 @@ TEST_F(DictionaryEntryTest, DetailPageShowsTheWholeEntryFollowsTheFontAndCopiesI
   navigator.push(rootless);
   EXPECT_EQ(rootless->rootChip(), nullptr);
   EXPECT_EQ(rootless->letterChip()->text(), "حرف: ن");
+}
+
+TEST_F(DictionaryEntryTest, DetailHeadwordFollowsTheFontSizeFromTheStartWithItsChipsCentredOnIt) {
+  struct Case { double fontSize; int headword; };
+  for (const Case& c : {Case{16, 22}, Case{22, 26}, Case{30, 34}, Case{34, 38}}) {
+    AppSettings sized(nullptr, c.fontSize, AppThemeMode::warmPaper, true, {});
+    Navigator navigator;
+    navigator.setRoot(new QWidget());
+    navigator.resize(1000, 700);
+    navigator.show();
+    auto* detail = new DictionaryEntryDetailScreen(makeEntry("شرح"), sized);
+    navigator.push(detail);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+    QApplication::processEvents();
+    QLabel* headword = detail->headwordLabel();
+    EXPECT_EQ(headword->font().pixelSize(), c.headword) << c.fontSize;
+    EXPECT_EQ(QFontInfo(headword->font()).pixelSize(), c.headword) << c.fontSize;
+    const int centre = headword->geometry().center().y();
+    EXPECT_NEAR(detail->rootChip()->geometry().center().y(), centre, 1) << c.fontSize;
+    EXPECT_NEAR(detail->letterChip()->geometry().center().y(), centre, 1) << c.fontSize;
+  }
 }
 
 TEST_F(DictionaryEntryTest, DarkThemeWritesTheBadgeInThePrimaryColourOnTheMarkerTint) {

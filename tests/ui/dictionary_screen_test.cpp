@@ -195,6 +195,22 @@ TEST_F(DictionaryScreenTest, ASearchClosesTheOpenLetterAndClearingGoesHome) {
   EXPECT_TRUE(screen->alphabetHome()->isVisible());
 }
 
+TEST_F(DictionaryScreenTest, ClearingBeforeTheDelayCancelsThePendingSearch) {
+  show();
+  clickLetter("ب");
+  typeText(screen->searchField()->lineEdit(), "الصلاة");
+  // Until a search has run, the list holds the letter and says so.
+  EXPECT_EQ(summary(), "مواد حرف «ب»: 60+");
+  EXPECT_EQ(screen->mode(), DictionaryScreen::Mode::letter);
+  QTest::mouseClick(screen->searchField()->clearButton(), Qt::LeftButton);
+  const qint64 afterClear = database->statementCount();
+  QTest::qWait(DictionaryScreen::kDebounceMs + 80);
+  EXPECT_EQ(database->statementCount(), afterClear);
+  EXPECT_EQ(screen->mode(), DictionaryScreen::Mode::letter);
+  EXPECT_EQ(screen->selectedLetter(), "ب");
+  EXPECT_EQ(summary(), "مواد حرف «ب»: 60+");
+}
+
 TEST_F(DictionaryScreenTest, SpacesOnlyCountAsAnEmptyQuery) {
   show();
   clickLetter("ت");

@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,10 +18,12 @@
 #include "ui/screens/isnad_tree_screen.h"
 #include "ui/screens/narrator_detail_screen.h"
 #include "ui/tree/isnad_tree_canvas.h"
+#include "ui/tree/isnad_tree_drawing.h"
 #include "ui/tree/isnad_tree_view.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/hadith_card.h"
 #include "ui/widgets/icon_button.h"
+#include "ui/widgets/icons.h"
 #include "ui/widgets/snack_bar.h"
 #include "ui/widgets/top_bar.h"
 
@@ -127,7 +131,7 @@ TEST_F(IsnadTreeScreenTest, SavesTheTreeAsSvgOrPngAndNeverLeavesAHalfWrittenFile
 
   const QString png = dir.filePath("tree.PNG");
   ASSERT_TRUE(page->saveImage(png));
-  EXPECT_EQ(QImage(png).size(), QSize(680, 540));
+  EXPECT_EQ(QImage(png).size(), page->treeView()->canvas()->drawing()->pictureSize().toSize());
 
   EXPECT_FALSE(page->saveImage(dir.filePath("missing/folder/tree.svg")));
   EXPECT_FALSE(QDir(dir.filePath("missing")).exists());
@@ -157,7 +161,53 @@ TEST_F(IsnadTreeScreenTest, AFailedSaveNamesItsReason) {
   EXPECT_TRUE(QFileInfo(dir.filePath("fifo.svg")).exists() && !QFileInfo(dir.filePath("fifo.svg")).isFile());
 }
 
+TEST_F(IsnadTreeScreenTest, ASavedPictureCarriesTheLegendAndNoOpenMarks) {
+  IsnadTreeScreen* page = open(1);
+  const IsnadTreeDrawing& drawing = *page->treeView()->canvas()->drawing();
+  // The legend stands in a band above the whole canvas.
+  EXPECT_EQ(drawing.pictureSize().width(), 680);
+  EXPECT_GT(drawing.pictureSize().height(), 540 + 20);
+  EXPECT_LT(drawing.pictureSize().height(), 540 + 80);
+
+  QTemporaryDir dir;
+  const QString svg = dir.filePath("tree.svg");
+  ASSERT_TRUE(page->saveImage(svg));
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  // The tree has a companion and a trustworthy narrator: every other tier
+  // name comes from the legend.
+  for (const QString& tier : {"النبي ﷺ", "صدوق", "ضعيف", "المصنف"}) {
+    EXPECT_TRUE(text.contains(tier)) << tier.toStdString();
+  }
+  // Paper opens nothing: the cards of narrators carry no open mark.
+  EXPECT_FALSE(text.contains(Icons::text(IconGlyph::openInNew)));
+}
+
+TEST_F(IsnadTreeScreenTest, TheSaveDialogOpensLargeEnoughToShowItsButtons) {
+  IsnadTreeScreen* page = open(1);
+  QFileDialog* dialog = page->createSaveDialog();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  // At least the size it asks for, whatever the platform opens it at.
+  EXPECT_GE(dialog->width(), dialog->sizeHint().width());
+  EXPECT_GE(dialog->height(), dialog->sizeHint().height());
+  const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+  ASSERT_FALSE(buttons.isEmpty());
+  for (QPushButton* button : buttons) {
+    if (!button->isVisible()) continue;
+    const QRect inDialog(button->mapTo(dialog, QPoint(0, 0)), button->size());
+    EXPECT_TRUE(dialog->rect().contains(inDialog)) << button->text().toStdString();
+    EXPECT_GE(button->width(), button->minimumSizeHint().width()) << button->text().toStdString();
+  }
+  EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith("isnad-1.svg"));
+  dialog->close();
+  delete dialog;
+}
+
 TEST_F(IsnadTreeScreenTest, CardsOfferTheTreeOnlyWhereOneCanBeShown) {
+  // A card offers the tree only where there is one: a button that leads to
+  // "no tree" helps nobody.
   struct Case {
     qint64 id;
     bool offered;

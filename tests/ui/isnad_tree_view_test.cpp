@@ -9,6 +9,7 @@
 #include "ui/tree/isnad_tree_canvas.h"
 #include "ui/tree/isnad_tree_drawing.h"
 #include "ui/tree/isnad_tree_view.h"
+#include "ui/tree/tier_chip_colors.h"
 #include "ui/widgets/icon_button.h"
 
 namespace {
@@ -110,21 +111,27 @@ TEST_F(IsnadTreeViewTest, ZoomButtonsStepTheScaleWithinItsBounds) {
   EXPECT_DOUBLE_EQ(canvas()->scale(), 0.35);
   QTest::mouseClick(view.resetButton(), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(canvas()->scale(), 1);
-  EXPECT_EQ(canvas()->offset(), QPointF());
+  EXPECT_EQ(canvas()->offset(), canvas()->homeOffset());
 }
 
-TEST_F(IsnadTreeViewTest, ButtonZoomKeepsTheCanvasOriginAndWheelZoomKeepsThePointUnderThePointer) {
-  canvas()->panBy(QPointF(-50, -30));
-  const QPointF offset = canvas()->offset();
+TEST_F(IsnadTreeViewTest, ButtonZoomKeepsTheViewportCornerAndWheelZoomKeepsThePointUnderThePointer) {
+  view._zoomBy(2);
+  canvas()->panBy(QPointF(-300, -100));
+  const QPointF corner = canvas()->mapToCanvas(QPointF(0, 0));
   view._zoomBy(IsnadTreeView::kZoomInFactor);
-  EXPECT_EQ(canvas()->offset(), offset);
+  EXPECT_NEAR(canvas()->mapToCanvas(QPointF(0, 0)).x(), corner.x(), 1e-9);
+  EXPECT_NEAR(canvas()->mapToCanvas(QPointF(0, 0)).y(), corner.y(), 1e-9);
+  view._zoomBy(IsnadTreeView::kZoomOutFactor);
+  EXPECT_NEAR(canvas()->mapToCanvas(QPointF(0, 0)).x(), corner.x(), 1e-9);
 
+  view._resetZoom();
   const QPointF pointer(300, 200);
   const QPointF under = canvas()->mapToCanvas(pointer);
+  const double scale = canvas()->scale();
   QWheelEvent wheel(pointer, canvas()->mapToGlobal(pointer), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(canvas(), &wheel);
-  EXPECT_NEAR(canvas()->scale(), 1.18 * std::exp(IsnadTreeCanvas::kWheelPixelsPerNotch / 200), 1e-9);
+  EXPECT_NEAR(canvas()->scale(), scale * std::exp(IsnadTreeCanvas::kWheelPixelsPerNotch / 200), 1e-9);
   EXPECT_NEAR(canvas()->mapToCanvas(pointer).x(), under.x(), 1e-9);
   EXPECT_NEAR(canvas()->mapToCanvas(pointer).y(), under.y(), 1e-9);
 }
@@ -154,10 +161,11 @@ TEST_F(IsnadTreeViewTest, APannedOrRethemedViewShowsWhatAFullRepaintShows) {
   IsnadTreeView fresh;
   fresh.resize(view.size());
   fresh.setTree(twoNodeTree(1));
-  fresh.canvas()->zoomBy(canvas()->scale());
-  fresh.canvas()->panBy(canvas()->offset());
   fresh.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+  fresh.canvas()->zoomBy(canvas()->scale());
+  fresh.canvas()->panBy(canvas()->offset() - fresh.canvas()->offset());
+  ASSERT_EQ(fresh.canvas()->offset(), canvas()->offset());
   QApplication::sendPostedEvents();
   EXPECT_EQ(dark, fresh.screen()->grabWindow(fresh.winId()).toImage());
   useWarmPaperTheme();
@@ -186,7 +194,7 @@ TEST_F(IsnadTreeViewTest, AnotherHadithResetsTheViewAndTheSameHadithKeepsIt) {
   EXPECT_EQ(canvas()->offset(), offset);
   view.setTree(twoNodeTree(2));
   EXPECT_DOUBLE_EQ(canvas()->scale(), 1);
-  EXPECT_EQ(canvas()->offset(), QPointF());
+  EXPECT_EQ(canvas()->offset(), canvas()->homeOffset());
 }
 
 TEST_F(IsnadTreeViewTest, OnlyNarratorCardsOpenOnClick) {
@@ -214,13 +222,88 @@ TEST_F(IsnadTreeViewTest, KeyboardZoomsPansAndOpensCards) {
 
   QTest::keyClick(canvas(), Qt::Key_Plus);
   EXPECT_DOUBLE_EQ(canvas()->scale(), 1.18);
-  QTest::keyClick(canvas(), Qt::Key_Right);  // the canvas is now wider than the view
-  EXPECT_LT(canvas()->offset().x(), 0);
+  const double before = canvas()->offset().x();
+  QTest::keyClick(canvas(), Qt::Key_Right);  // shows more of the right: the canvas moves left
+  EXPECT_LT(canvas()->offset().x(), before);
   QTest::keyClick(canvas(), Qt::Key_Minus);
   EXPECT_DOUBLE_EQ(canvas()->scale(), 1.18 * 0.85);
   QTest::keyClick(canvas(), Qt::Key_0);
   EXPECT_DOUBLE_EQ(canvas()->scale(), 1);
-  EXPECT_EQ(canvas()->offset(), QPointF());
+  EXPECT_EQ(canvas()->offset(), canvas()->homeOffset());
+}
+
+TEST(IsnadTreeHomeTest, ATreeOpensCentredWhenNarrowAndWithItsRootInViewWhenWide) {
+  useWarmPaperTheme();
+  // A level of five (a canvas 1235 wide) under one root, placed by x.
+  const auto wide = [](double rootX) {
+    QList<IsnadTreeNode> nodes{treeNode("root", rootX, 0, 0, 1)};
+    for (int i = 0; i < 5; ++i) nodes.append(treeNode(QString::number(i), i / 4.0, 1, 1));
+    return treeOf(1, nodes);
+  };
+  struct Case {
+    const char* what;
+    IsnadTree tree;
+    int viewWidth;
+    double rootCentreX;  // where the root card's centre shows; negative: only "in view"
+  };
+  const Case cases[] = {
+      {"narrow tree, wide view: centred", twoNodeTree(1), 1000, 500},
+      {"root in the middle of a wide tree", wide(0.5), 800, 400},
+      {"root at the right end", wide(1), 800, -1},
+      {"root at the left end", wide(0), 800, -1},
+  };
+  for (const Case& c : cases) {
+    IsnadTreeView view;
+    view.resize(c.viewWidth, 600);
+    view.setTree(c.tree);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    IsnadTreeCanvas* canvas = view.canvas();
+    ASSERT_EQ(canvas->width(), c.viewWidth) << c.what;
+    EXPECT_DOUBLE_EQ(canvas->scale(), 1) << c.what;
+    EXPECT_EQ(canvas->offset().y(), 0) << c.what;
+    const QRectF root = canvas->drawing()->cards()[0].rect.translated(canvas->offset());
+    EXPECT_GE(root.left(), 0) << c.what;
+    EXPECT_LE(root.right(), c.viewWidth) << c.what;
+    if (c.rootCentreX >= 0) EXPECT_NEAR(root.center().x(), c.rootCentreX, 0.5) << c.what;
+    // The canvas covers the view wherever it is wider.
+    const double canvasWidth = canvas->drawing()->canvasSize().width();
+    if (canvasWidth > c.viewWidth) {
+      EXPECT_LE(canvas->offset().x(), 0) << c.what;
+      EXPECT_GE(canvas->offset().x() + canvasWidth, c.viewWidth) << c.what;
+    }
+  }
+}
+
+TEST_F(IsnadTreeViewTest, AnUntouchedTreeStaysCentredWhenTheViewIsResized) {
+  EXPECT_EQ(canvas()->offset(), QPointF((900 - 680) / 2, 0));
+  view.resize(1100, 700);
+  QApplication::sendPostedEvents();
+  EXPECT_EQ(canvas()->offset(), QPointF((1100 - 680) / 2, 0));
+  canvas()->panBy(QPointF(-20, 0));
+  const QPointF moved = canvas()->offset();
+  view.resize(1000, 700);
+  QApplication::sendPostedEvents();
+  EXPECT_EQ(canvas()->offset(), moved);  // the reader's place is kept
+}
+
+TEST_F(IsnadTreeViewTest, LegendDotsTakeTheColourOfTheTierChipsInEveryTheme) {
+  for (AppThemeMode mode : {AppThemeMode::warmPaper, AppThemeMode::light, AppThemeMode::dark}) {
+    UiTheme::apply(AppThemes::forMode(mode));
+    const auto items = view.legend()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(items.size(), 6);
+    const QStringList tiers = {"prophet", "sahabi", "thiqah", "saduq", "weak", "compiler"};
+    for (int i = 0; i < items.size(); ++i) {
+      const QImage picture = items[i]->grab().toImage();
+      // Right to left, the 10-pixel dot ends at the item's right edge.
+      const QColor dot = picture.pixelColor(picture.width() - 5 * picture.devicePixelRatio(), picture.height() / 2);
+      const QColor chip =
+          TierChipColors::of(UiTheme::argb(gradeTierColor(tiers[i])), UiTheme::colors().surface, UiTheme::colors().dark)
+              .text;
+      EXPECT_EQ(dot.rgb(), chip.rgb()) << tiers[i].toStdString() << " in theme " << int(mode);
+    }
+  }
+  useWarmPaperTheme();
 }
 
 TEST_F(IsnadTreeViewTest, LegendNamesTheTiersInOrderAndEmptyTreesStillDraw) {

@@ -1,9 +1,11 @@
 #include <QLabel>
+#include <QScrollBar>
 #include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "card_fixture.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/screens/hadith_card_list.h"
 #include "ui/screens/narrator_detail_screen.h"
@@ -11,6 +13,7 @@
 #include "ui/widgets/hadith_card.h"
 #include "ui/widgets/icon_button.h"
 #include "ui/widgets/info_pill.h"
+#include "ui/widgets/snack_bar.h"
 #include "ui/widgets/top_bar.h"
 
 namespace {
@@ -127,6 +130,74 @@ TEST_F(NarratorDetailTest, HadithCardsOfferTheTreeWhereThereIsOne) {
   QList<bool> offered;
   forEachCard(page->hadithList(), [&](HadithCard* card) { offered.append(card->treeButton()->isVisibleTo(card)); });
   EXPECT_EQ(offered, QList<bool>({true, false, false}));
+}
+
+TEST_F(NarratorDetailTest, TheHadithListReadsFurtherPagesAsTheReaderScrollsDown) {
+  for (qint64 id = 1001; id <= 1200; ++id) {
+    corpus.addHadith(id, 1, "حديث " + QString::number(id));
+    corpus.db.addNarratorHadith(3, id, 1);
+  }
+  corpus.db.exec("UPDATE narrators SET hadith_count_total = 200, hadith_count_bukhari = 200 WHERE id = 3");
+  NarratorDetailScreen* page = open(3);
+  EXPECT_EQ(page->hadiths().size(), 80);
+  QScrollBar* bar = page->hadithList()->verticalScrollBar();
+  for (int step = 0; step < 12 && page->hadiths().size() < 200; ++step) {
+    bar->setValue(bar->maximum());
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(page->hadiths().size(), 200);
+  EXPECT_EQ(page->hadithList()->count(), 200);
+  EXPECT_EQ(page->hadiths().last().id, 1200);
+  // A filter starts again from its first page.
+  QTest::mouseClick(page->filterChips()[1], Qt::LeftButton);
+  EXPECT_EQ(page->hadiths().size(), 80);
+  EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(NarratorDetailTest, ListsThatCannotBeReadSaySoInsteadOfShowingNone) {
+  struct Case {
+    const char* what;
+    const char* table;
+    const char* damage;
+  };
+  const Case cases[] = {
+      {"teachers", "isnad_edges", "UPDATE isnad_edges SET occurrence_count = 'x'"},
+      {"hadiths", "hadiths", "UPDATE hadiths SET matn_ar = 5 WHERE id = 12"},
+  };
+  for (const Case& c : cases) {
+    ReadingCorpus damaged;
+    damaged.db.addNarrator({.id = 1, .display_name_ar = "نافع", .hadith_count_total = 1});
+    damaged.db.addNarrator({.id = 100, .display_name_ar = "شيخ"});
+    damaged.db.addEdge(100, 1, 3);
+    damaged.addHadith(12, 1, "حديث");
+    damaged.db.addNarratorHadith(1, 12, 1);
+    damaged.db.removeColumnAffinity(c.table);
+    damaged.db.exec(c.damage);
+    openNarratorById(navigator.currentWidget(), damaged.database(), settings, 1);
+    auto* page = qobject_cast<NarratorDetailScreen*>(navigator.top());
+    ASSERT_NE(page, nullptr) << c.what;
+    ASSERT_NE(SnackBar::current(page), nullptr) << c.what;
+    EXPECT_EQ(SnackBar::current(page)->text(), kDatabaseReadFailureText) << c.what;
+    navigator.back();
+  }
+}
+
+TEST_F(NarratorDetailTest, FactsFlowSideBySideAndThePageIsAtMost820Wide) {
+  corpus.db.exec("UPDATE narrators SET tabaqa_ar = 'كبار الآخذين عن تبع الأتباع' WHERE id = 1");
+  navigator.resize(1200, 760);
+  NarratorDetailScreen* page = open(1);
+  QApplication::processEvents();
+  const QList<QLabel*> facts = page->bioFields();
+  ASSERT_EQ(facts.size(), 4);
+  // Each fact, the long one too, takes one line of the same height.
+  for (QLabel* fact : facts) {
+    EXPECT_EQ(fact->height(), facts.first()->height()) << fact->accessibleName().toStdString();
+  }
+  EXPECT_LE(facts.first()->height(), 2 * QFontMetrics(facts.first()->font()).height() - 4);
+  // The cards fill the page's column: 820 less the list's margins.
+  HadithCard* card = page->hadithList()->cardAt(0);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->width(), 820 - 2 * 16);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -94,6 +96,20 @@ TEST_F(SanadScreenTest, StartsWithTheMostProlificNarratorsInTheTable) {
   EXPECT_EQ(screen->table()->layoutDirection(), Qt::RightToLeft);
 }
 
+TEST_F(SanadScreenTest, EveryColumnStaysInViewInANarrowWindow) {
+  show();
+  QTableView* table = screen->table();
+  EXPECT_EQ(table->columnWidth(0), 260);  // room enough: the widths asked for
+  for (int width : {800, 700}) {
+    navigator.resize(width, 600);
+    QApplication::processEvents();
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << width;
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << width;
+    EXPECT_LT(table->columnWidth(0), 260) << width;
+    EXPECT_GE(table->columnWidth(4), 80) << width;  // the count keeps its room
+  }
+}
+
 TEST_F(SanadScreenTest, TypingSearchesOnceAfterThePause) {
   show();
   QLineEdit* edit = screen->searchField()->lineEdit();
@@ -162,6 +178,11 @@ TEST_F(SanadScreenTest, TheExplorerStartsOnBukhariOneAndLooksNumbersUp) {
   ASSERT_TRUE(explorer->currentTree().has_value());
   EXPECT_EQ(explorer->currentHadith()->id, 1);
   EXPECT_EQ(explorer->hadithStrip()->text(), "صحيح البخاري #1 — كتاب بدء الوحي");
+  // The field is named beside it, not only by a placeholder its number hides.
+  EXPECT_EQ(explorer->numberField()->text(), "1");
+  EXPECT_TRUE(explorer->numberLabel()->isVisible());
+  EXPECT_EQ(explorer->numberLabel()->text(), "رقم الحديث");
+  EXPECT_EQ(explorer->numberLabel()->buddy(), explorer->numberField()->lineEdit());
 
   explorer->numberField()->setText(" 7 ");
   QTest::keyClick(explorer->numberField()->lineEdit(), Qt::Key_Return);
@@ -184,16 +205,40 @@ TEST_F(SanadScreenTest, TheExplorerStartsOnBukhariOneAndLooksNumbersUp) {
   EXPECT_FALSE(explorer->hadithStrip()->isVisible());
   EXPECT_EQ(explorer->promptLabel()->text(), "أدخل رقم حديث صحيح من البخاري أو مسلم لعرض شجرته.");
 
-  // A hadith without a tree keeps its strip and its text button.
+  // A hadith without a tree keeps its strip and its text button, and is
+  // not called a wrong number.
   explorer->selectCollection(1);
   explorer->numberField()->setText("8");
   explorer->_loadTree();
   EXPECT_TRUE(explorer->textButton()->isVisible());
   EXPECT_TRUE(explorer->promptLabel()->isVisible());
+  EXPECT_EQ(explorer->promptLabel()->text(), "لا تتوفر شجرة إسناد مهيكلة لهذا الحديث.");
   QTest::mouseClick(explorer->textButton(), Qt::LeftButton);
   auto* detail = qobject_cast<HadithDetailScreen*>(navigator.top());
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->hadith().id, 8);
+}
+
+TEST_F(SanadScreenTest, AShortcutOpensTheFirstHadithOfItsCollectionThatHasATree) {
+  // Muslim as the data labels it: the introduction first, without a tree,
+  // then "8 a" with one.
+  corpus.db.exec("UPDATE hadiths SET hadith_number = 'مقدمة 1', hadith_order = 1 WHERE id = 201");
+  corpus.db.exec("DELETE FROM hadith_isnad_trees WHERE hadith_id = 201");
+  corpus.db.addHadith({.id = 203, .collection_id = 2, .book_id = 2, .hadith_number = "8 a", .hadith_order = 3,
+                       .matn_ar = "حديث جبريل"});
+  corpus.db.addTree(203, kOneNode, 1, 1, 0);
+  show();
+  screen->setMode(1);
+  SanadTreeExplorer* explorer = screen->explorer();
+  EXPECT_EQ(explorer->bukhariChip()->text(), "البخاري #1");
+  EXPECT_EQ(explorer->muslimChip()->text(), "مسلم #8 a");
+  QTest::mouseClick(explorer->muslimChip(), Qt::LeftButton);
+  EXPECT_EQ(explorer->collectionBox()->currentText(), "صحيح مسلم");
+  EXPECT_EQ(explorer->numberField()->text(), "8 a");
+  ASSERT_TRUE(explorer->currentHadith().has_value());
+  EXPECT_EQ(explorer->currentHadith()->id, 203);
+  EXPECT_TRUE(explorer->currentTree().has_value());
+  EXPECT_TRUE(explorer->treeView()->isVisible());
 }
 
 TEST_F(SanadScreenTest, TheShortcutChipsKeepTheViewForTheSameHadithAndResetItForAnother) {

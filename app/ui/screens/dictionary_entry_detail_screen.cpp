@@ -47,8 +47,13 @@ DictionaryEntryDetailScreen::DictionaryEntryDetailScreen(const DictionaryEntry& 
 
   auto* facts = new QWidget(column->content());
   auto* flow = new FlowLayout(facts, 10, 6);
-  headword_ = makeThemedLabel(entry_.headword_ar, 22, true, TextRole::text, facts);
-  headword_->setWordWrap(false);
+  flow->setCentredLines(true);  // the chips sit on the middle of the headword at every size
+  // Its size is set before anything lays it out: the style sheet keeps the
+  // font a label had when first polished and gives it back when the page is
+  // put on the navigator, so a size set after that would be lost.
+  headword_ = new QLabel(entry_.headword_ar, facts);
+  headword_->setTextFormat(Qt::PlainText);
+  applyHeadwordFont();
   flow->addWidget(headword_);
   if (entry_.root_ar) {
     root_ = new InfoPill(QStringLiteral("الجذر: ") + *entry_.root_ar, facts);
@@ -81,9 +86,15 @@ void DictionaryEntryDetailScreen::copyEntry() {
   showSnackBar(QStringLiteral("تم نسخ الشرح الكامل"), kCopyMessageMs);
 }
 
-void DictionaryEntryDetailScreen::applyFonts() {
-  // After the theme's own label update, which resets the headword's size.
+void DictionaryEntryDetailScreen::applyHeadwordFont() {
   headword_->setFont(UiTheme::font(detailHeadwordPixelSize(settings_.fontSize()), true));
+  QPalette pal = headword_->palette();
+  pal.setColor(QPalette::WindowText, UiTheme::colors().text);
+  headword_->setPalette(pal);
+}
+
+void DictionaryEntryDetailScreen::applyFonts() {
+  applyHeadwordFont();
   definition_->setContent(entry_.definition_ar, UiTheme::font(settings_.fontSize()), kDefinitionLineHeight,
                           UiTheme::colors().text);
 }

@@ -35,6 +35,7 @@ class DictionaryEntryDetailScreen : public PageScaffold {
 
  private:
   void applyFonts();
+  void applyHeadwordFont();
 
   const DictionaryEntry entry_;
   AppSettings& settings_;

@@ -117,7 +117,10 @@ DictionaryScreen::DictionaryScreen(OrvaneDatabase& database, AppSettings& settin
   field_->setClearable(true);
   connect(field_, &TextField::textEdited, this, &DictionaryScreen::_onQueryChanged);
   connect(field_, &TextField::returnPressed, this, [this] { _runSearch(field_->text()); });
-  connect(field_, &TextField::cleared, this, [this] { _runSearch(QString()); });
+  connect(field_, &TextField::cleared, this, [this] {
+    _debounce->stop();  // the text typed before clearing must not be searched afterwards
+    _runSearch(QString());
+  });
   top->column()->addWidget(field_);
   setFocusProxy(field_);
   top->column()->addWidget(buildFilterRow());
@@ -232,7 +235,13 @@ DictionaryScreen::Mode DictionaryScreen::mode() const {
   const bool hasQuery = !field_->text().trimmed().isEmpty();
   if (!hasQuery && !_selectedLetter) return Mode::home;
   if (_entries.isEmpty()) return Mode::nothingFound;
-  return hasQuery ? Mode::search : Mode::letter;
+  return showsSearchResults() ? Mode::search : Mode::letter;
+}
+
+bool DictionaryScreen::showsSearchResults() const {
+  // A search that ran closed the open letter; while one is still pending, the
+  // open letter's entries are what the list holds.
+  return !field_->text().trimmed().isEmpty() && !_selectedLetter;
 }
 
 QWidget* DictionaryScreen::loadMoreButton() const { return list_->footer(); }
@@ -370,10 +379,10 @@ void DictionaryScreen::redraw() {
   letterChip_->setVisible(_selectedLetter.has_value());
   if (_selectedLetter) letterChip_->setText(QStringLiteral("حرف ") + *_selectedLetter);
 
-  const QString query = field_->text();
-  const bool hasQuery = !query.trimmed().isEmpty();
-  summary_->setVisible(hasQuery || _selectedLetter);
-  if (hasQuery) {
+  const bool searched = showsSearchResults();
+  const QString query = searched ? field_->text() : QString();
+  summary_->setVisible(searched || _selectedLetter);
+  if (searched) {
     summary_->setText(QStringLiteral("نتائج المعجم: %1 (في %2 مللي ثانية)").arg(_entries.size()).arg(_searchMillis));
   } else if (_selectedLetter) {
     summary_->setText(QStringLiteral("مواد حرف «%1»: %2%3")

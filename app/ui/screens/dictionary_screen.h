@@ -42,6 +42,8 @@ class DictionaryScreen : public QWidget {
 
   enum class Mode { home, letter, search, nothingFound };
   Mode mode() const;
+  // Whether the list holds the results of a search (not an open letter).
+  bool showsSearchResults() const;
 
   TextField* searchField() const { return field_; }
   const QList<ChoiceChip*>& dictionaryChips() const { return dictionaryChips_; }  // "الكل" first

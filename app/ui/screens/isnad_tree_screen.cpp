@@ -22,6 +22,7 @@
 namespace {
 
 constexpr int kMessageMs = 4000;
+constexpr QSize kSaveDialogSize(760, 520);
 
 const char16_t kNoTree[] = u"لا تتوفر شجرة إسناد مهيكلة لهذا الحديث.";
 const char16_t kBrokenTree[] = u"تعذّر عرض شجرة الإسناد لهذا الحديث: بيانات الشجرة في قاعدة البيانات تالفة.";
@@ -132,13 +133,29 @@ IsnadTreeScreen::IsnadTreeScreen(OrvaneDatabase& database, AppSettings& settings
 
 void IsnadTreeScreen::_openNarrator(qint64 narratorId) { openNarratorById(this, database_, settings_, narratorId); }
 
+QFileDialog* IsnadTreeScreen::createSaveDialog() {
+  // The pictures folder where there is one, else home (the dialog would
+  // otherwise open in whatever folder the program was started from).
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QDir(folder).exists()) folder = QDir::homePath();
+  const QString suggested = QDir(folder).filePath(QStringLiteral("isnad-%1.svg").arg(tree_ ? tree_->hadith_id : 0));
+  auto* dialog = new QFileDialog(this, QStringLiteral("حفظ شجرة السند"), suggested,
+                                 QStringLiteral("SVG (*.svg);;PNG (*.png)"));
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->selectFile(suggested);
+  // Where the desktop offers no dialog of its own, Qt's opens at a fixed size
+  // that the app's larger fonts overflow, cutting its buttons off.
+  dialog->resize(dialog->sizeHint().expandedTo(dialog->minimumSizeHint()).expandedTo(kSaveDialogSize));
+  return dialog;
+}
+
 void IsnadTreeScreen::chooseImageFile() {
   if (!view_) return;
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  const QString suggested = QDir(folder).filePath(QStringLiteral("isnad-%1.svg").arg(tree_->hadith_id));
-  QString selectedFilter;
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("حفظ شجرة السند"), suggested,
-                                              QStringLiteral("SVG (*.svg);;PNG (*.png)"), &selectedFilter);
+  QFileDialog* dialog = createSaveDialog();
+  const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
+  QString path = chosen ? dialog->selectedFiles().constFirst() : QString();
+  const QString selectedFilter = dialog->selectedNameFilter();
+  dialog->deleteLater();
   if (path.isEmpty()) return;
   if (!isIsnadTreeImagePath(path)) path += selectedFilter.startsWith(QLatin1String("PNG")) ? ".png" : ".svg";
   saveImage(path);

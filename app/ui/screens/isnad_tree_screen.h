@@ -10,6 +10,7 @@ class HadithCard;
 class IconButton;
 class IsnadTreeView;
 class OrvaneDatabase;
+class QFileDialog;
 class QLabel;
 
 // Pushes the tree page of `hadith` on the navigator that shows `from`.
@@ -42,6 +43,8 @@ class IsnadTreeScreen : public PageScaffold {
   // Writes the tree as it is drawn now (theme included, whole canvas) to an
   // .svg or .png file; says on the page whether it worked.
   bool saveImage(const QString& path);
+  // The dialog the save action asks for a file name with (not yet shown).
+  QFileDialog* createSaveDialog();
 
  private:
   void _openNarrator(qint64 narratorId);

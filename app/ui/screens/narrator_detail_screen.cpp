@@ -2,6 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "data/orvane_db.h"
@@ -25,6 +28,7 @@ constexpr qreal kNameSize = 21;
 constexpr qreal kFactSize = 15.5;
 constexpr qreal kBiographySize = 16;
 constexpr qreal kSectionTitleSize = 18;
+constexpr int kPageWidth = 820;
 
 struct BioFact {
   const char16_t* label;
@@ -38,9 +42,25 @@ const BioFact kBioFacts[] = {
     {u"الوفاة", &NarratorRecord::death_hijri}, {u"البلد", &NarratorRecord::city_ar},
 };
 
+// A fact asks for the width of its one line, so that facts flow side by
+// side and one wraps only when it is wider than the card.
+class BioField : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize sizeHint() const override {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(font());
+    document.setHtml(text());
+    const QMargins m = contentsMargins();
+    const int width = int(std::ceil(document.idealWidth())) + 2 * margin() + m.left() + m.right() + 1;
+    return {width, heightForWidth(width)};
+  }
+};
+
 // One fact as one run of text: the label in bold primary, then the value.
 QLabel* bioField(const QString& label, const QString& value, QWidget* parent) {
-  auto* field = new QLabel(parent);
+  auto* field = new BioField(parent);
   field->setTextFormat(Qt::RichText);
   field->setWordWrap(true);
   const auto render = [field, label, value] {
@@ -109,18 +129,24 @@ NarratorDetailScreen::NarratorDetailScreen(OrvaneDatabase& database, AppSettings
                                            const NarratorRecord& narrator, QWidget* parent)
     : PageScaffold(narrator.display_name_ar, parent), database_(database), settings_(settings), narrator_(narrator) {
   setLayoutDirection(Qt::RightToLeft);
-  // Each list that cannot be read stays empty; the rest of the page still shows.
+  // Each list that cannot be read stays empty; the rest of the page still
+  // shows, and says that the database could not be read.
+  bool unreadable = false;
   try {
     _teachers = database_.getNarratorTeachers(narrator_.id);
   } catch (const std::exception&) {
+    unreadable = true;
   }
   try {
     _students = database_.getNarratorStudents(narrator_.id);
   } catch (const std::exception&) {
+    unreadable = true;
   }
   try {
     _hadiths = database_.getNarratorHadiths(narrator_.id, _collectionId);
+    hasMore_ = _hadiths.size() == OrvaneDatabase::kNarratorHadithPageSize;
   } catch (const std::exception&) {
+    unreadable = true;
   }
 
   list_ = new HadithCardList([this](const HadithRecord& hadith) {
@@ -130,10 +156,31 @@ NarratorDetailScreen::NarratorDetailScreen(OrvaneDatabase& database, AppSettings
     return card;
   });
   list_->setObjectName(QStringLiteral("narratorHadiths"));
+  list_->setReadingWidth(kPageWidth);
   list_->setHeader(buildHeader());
   list_->setHadiths(_hadiths);
   setBody(list_);
   redrawFilter();
+  // The next page is read as the reader nears the end of the list.
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &NarratorDetailScreen::loadMoreNearTheEnd);
+  connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &NarratorDetailScreen::loadMoreNearTheEnd);
+  if (unreadable) showDatabaseReadFailure(this);
+}
+
+void NarratorDetailScreen::loadMoreNearTheEnd() {
+  const QScrollBar* bar = list_->verticalScrollBar();
+  if (!hasMore_ || loadingMore_ || bar->value() < bar->maximum() - bar->pageStep()) return;
+  loadingMore_ = true;  // appending relayouts the list, which reports a new range
+  try {
+    const QList<HadithRecord> page = database_.getNarratorHadiths(narrator_.id, _collectionId, _hadiths.size());
+    hasMore_ = page.size() == OrvaneDatabase::kNarratorHadithPageSize;
+    _hadiths.append(page);
+    list_->appendHadiths(page);
+  } catch (const std::exception&) {
+    hasMore_ = false;  // asking again on every scroll step would only repeat the failure
+    showDatabaseReadFailure(this);
+  }
+  loadingMore_ = false;
 }
 
 QWidget* NarratorDetailScreen::buildHeader() {
@@ -259,7 +306,9 @@ void NarratorDetailScreen::selectCollection(std::optional<qint64> collectionId) 
 }
 
 void NarratorDetailScreen::_loadHadiths() {
-  _hadiths = database_.getNarratorHadiths(narrator_.id, _collectionId);
+  QList<HadithRecord> page = database_.getNarratorHadiths(narrator_.id, _collectionId);
+  hasMore_ = page.size() == OrvaneDatabase::kNarratorHadithPageSize;
+  _hadiths = std::move(page);
   list_->setHadiths(_hadiths);
 }
 

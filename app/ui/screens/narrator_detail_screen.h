@@ -22,7 +22,8 @@ void openNarratorById(QWidget* from, OrvaneDatabase& database, AppSettings& sett
 
 // The page of one narrator: the biography card with the counts per
 // collection, the most frequent teachers and students (each opens its own
-// page on top), and the narrated hadiths filtered by collection.
+// page on top), and the narrated hadiths filtered by collection, read a page
+// at a time as the reader scrolls down to them.
 class NarratorDetailScreen : public PageScaffold {
   Q_OBJECT
 
@@ -59,6 +60,7 @@ class NarratorDetailScreen : public PageScaffold {
   void _loadHadiths();
   void _openNarrator(qint64 narratorId);
   void redrawFilter();
+  void loadMoreNearTheEnd();
 
   OrvaneDatabase& database_;
   AppSettings& settings_;
@@ -67,7 +69,9 @@ class NarratorDetailScreen : public PageScaffold {
   QList<NarratorRelation> _teachers;
   QList<NarratorRelation> _students;
   std::optional<qint64> _collectionId;
-  QList<HadithRecord> _hadiths;
+  QList<HadithRecord> _hadiths;  // the pages read so far
+  bool hasMore_ = false;         // the last page was full
+  bool loadingMore_ = false;
 
   QList<QLabel*> bioFields_;
   QLabel* biography_ = nullptr;

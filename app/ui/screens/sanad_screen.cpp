@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/orvane_db.h"
 #include "ui/failure_messages.h"
@@ -38,8 +39,12 @@ const TierChoice kTierChoices[] = {
 };
 
 // Column widths: the name at most 260 and the death year at most 140 wide;
-// longer texts end in an ellipsis.
+// longer texts end in an ellipsis. In a narrow window the three text columns
+// give up width (down to half) before the table scrolls sideways, so that
+// the tier and the count stay in view.
 const int kColumnWidths[] = {260, 170, 140, 120, 100};
+constexpr int kTextColumns = 3;
+constexpr double kNarrowestTextColumns = 0.5;
 
 std::optional<QString> tierOf(const TierChoice& choice) {
   return choice.code ? std::optional<QString>(QString::fromLatin1(choice.code)) : std::nullopt;
@@ -142,6 +147,7 @@ QWidget* SanadScreen::_buildNarratorTable() {
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->horizontalHeader()->setMinimumSectionSize(80);
   for (int i = 0; i < NarratorTableModel::columnCount_; ++i) table_->setColumnWidth(i, kColumnWidths[i]);
+  table_->viewport()->installEventFilter(this);
   table_->setCursor(Qt::PointingHandCursor);
   connect(table_, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { openRow(index.row()); });
   table_->installEventFilter(this);
@@ -178,6 +184,7 @@ QWidget* SanadScreen::buildTierChips() {
 }
 
 bool SanadScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_->viewport() && event->type() == QEvent::Resize) fitColumns();
   if (watched == table_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && table_->currentIndex().isValid()) {
@@ -186,6 +193,15 @@ bool SanadScreen::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void SanadScreen::fitColumns() {
+  int textWidth = 0;
+  int otherWidth = 0;
+  for (int i = 0; i < NarratorTableModel::columnCount_; ++i) (i < kTextColumns ? textWidth : otherWidth) += kColumnWidths[i];
+  const double share = double(table_->viewport()->width() - otherWidth) / textWidth;
+  const double scale = std::clamp(share, kNarrowestTextColumns, 1.0);
+  for (int i = 0; i < kTextColumns; ++i) table_->setColumnWidth(i, int(kColumnWidths[i] * scale));
 }
 
 void SanadScreen::setMode(int mode) {

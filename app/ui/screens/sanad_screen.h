@@ -54,6 +54,7 @@ class SanadScreen : public QWidget {
   void _openNarrator(const NarratorRecord& narrator);
   void openRow(int row);
   void redraw();
+  void fitColumns();
   void applyTheme();
 
   OrvaneDatabase& database_;

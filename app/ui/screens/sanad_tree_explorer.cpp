@@ -1,6 +1,7 @@
 #include "ui/screens/sanad_tree_explorer.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -25,18 +26,33 @@ constexpr int kControlsWidth = 960;
 constexpr int kNumberFieldWidth = 150;
 
 const char16_t kPrompt[] = u"أدخل رقم حديث صحيح من البخاري أو مسلم لعرض شجرته.";
+const char16_t kNoTree[] = u"لا تتوفر شجرة إسناد مهيكلة لهذا الحديث.";
 const char16_t kUnreadable[] = u"تعذّر عرض شجرة الإسناد لهذا الحديث: بيانات الشجرة في قاعدة البيانات تالفة.";
 
 struct CollectionChoice {
   qint64 id;
   const char16_t* title;
+  const char16_t* shortName;  // on its shortcut chip
 };
-const CollectionChoice kCollections[] = {{1, u"صحيح البخاري"}, {2, u"صحيح مسلم"}};
+const CollectionChoice kCollections[] = {{1, u"صحيح البخاري", u"البخاري"}, {2, u"صحيح مسلم", u"مسلم"}};
+
+// The first hadith of a collection that has a tree, which its shortcut opens.
+std::optional<HadithRecord> firstWithTree(OrvaneDatabase& database, qint64 collectionId) {
+  try {
+    return database.getFirstHadithWithTree(collectionId);
+  } catch (const std::exception&) {
+    return std::nullopt;  // the shortcut then looks up number 1 like the field would
+  }
+}
 
 }  // namespace
 
 SanadTreeExplorer::SanadTreeExplorer(OrvaneDatabase& database, AppSettings& settings, QWidget* parent)
-    : QWidget(parent), database_(database), settings_(settings) {
+    : QWidget(parent),
+      database_(database),
+      settings_(settings),
+      bukhariFirst_(firstWithTree(database, 1)),
+      muslimFirst_(firstWithTree(database, 2)) {
   setLayoutDirection(Qt::RightToLeft);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -86,16 +102,27 @@ QWidget* SanadTreeExplorer::buildControls() {
           [this](int index) { selectCollection(collection_->itemData(index).toLongLong()); });
   flow->addWidget(collection_);
 
-  number_ = new TextField(row);
+  // The field keeps its name in view: a placeholder vanishes behind the number.
+  auto* numberBox = new QWidget(row);
+  auto* numberRow = new QHBoxLayout(numberBox);
+  numberRow->setContentsMargins(0, 0, 0, 0);
+  numberRow->setSpacing(8);
+  numberLabel_ = makeThemedLabel(QStringLiteral("رقم الحديث"), 15, false, TextRole::text, numberBox);
+  numberLabel_->setObjectName(QStringLiteral("explorerNumberLabel"));
+  numberLabel_->setWordWrap(false);
+  numberRow->addWidget(numberLabel_, 0, Qt::AlignVCenter);
+  number_ = new TextField(numberBox);
   number_->setObjectName(QStringLiteral("explorerNumber"));
   number_->setLeadingGlyph(IconGlyph::tag);
   number_->setPlaceholderText(QStringLiteral("رقم الحديث"));
   number_->setAccessibleName(QStringLiteral("رقم الحديث"));
   number_->setToolTip(QStringLiteral("رقم الحديث"));
-  number_->setText(QStringLiteral("1"));
+  number_->setText(bukhariFirst_ ? bukhariFirst_->hadith_number : QStringLiteral("1"));
   number_->setFixedWidth(kNumberFieldWidth);
   connect(number_, &TextField::returnPressed, this, &SanadTreeExplorer::_loadTree);
-  flow->addWidget(number_);
+  numberRow->addWidget(number_);
+  numberLabel_->setBuddy(number_->lineEdit());
+  flow->addWidget(numberBox);
 
   show_ = new FilledButton(QStringLiteral("عرض الشجرة"), row);
   show_->setObjectName(QStringLiteral("explorerShow"));
@@ -111,12 +138,16 @@ QWidget* SanadTreeExplorer::buildControls() {
   });
   flow->addWidget(text_);
 
-  bukhari_ = new ActionChip(QStringLiteral("البخاري #1"), row);
-  connect(bukhari_, &QAbstractButton::clicked, this, [this] { jumpTo(1); });
-  flow->addWidget(bukhari_);
-  muslim_ = new ActionChip(QStringLiteral("مسلم #1"), row);
-  connect(muslim_, &QAbstractButton::clicked, this, [this] { jumpTo(2); });
-  flow->addWidget(muslim_);
+  for (const CollectionChoice& choice : kCollections) {
+    const std::optional<HadithRecord>& first = choice.id == 1 ? bukhariFirst_ : muslimFirst_;
+    auto* chip = new ActionChip(QString::fromUtf16(choice.shortName) + QStringLiteral(" #") +
+                                    (first ? first->hadith_number : QStringLiteral("1")),
+                                row);
+    const qint64 id = choice.id;
+    connect(chip, &QAbstractButton::clicked, this, [this, id] { jumpTo(id); });
+    flow->addWidget(chip);
+    (choice.id == 1 ? bukhari_ : muslim_) = chip;
+  }
 
   centred->column()->addWidget(row);
   return centred;
@@ -130,20 +161,30 @@ void SanadTreeExplorer::selectCollection(qint64 collectionId) {
 
 void SanadTreeExplorer::jumpTo(qint64 collectionId) {
   selectedCollection_ = collectionId;
-  number_->setText(QStringLiteral("1"));
-  _loadTree();
+  const std::optional<HadithRecord>& first = collectionId == 1 ? bukhariFirst_ : muslimFirst_;
+  if (!first) {
+    number_->setText(QStringLiteral("1"));
+    return _loadTree();
+  }
+  // Shown as found, not looked up again by its label, which another record may share.
+  number_->setText(first->hadith_number);
+  showHadith(first);
 }
 
 void SanadTreeExplorer::_loadTree() {
   std::optional<HadithRecord> hadith;
-  std::optional<IsnadTree> tree;
-  bool unreadable = false;
   try {
     hadith = database_.getHadithByCollectionAndNumber(selectedCollection_, number_->text());
   } catch (const std::exception&) {
     showDatabaseReadFailure(this);  // nothing could be looked up: what is shown stays
     return;
   }
+  showHadith(hadith);
+}
+
+void SanadTreeExplorer::showHadith(const std::optional<HadithRecord>& hadith) {
+  std::optional<IsnadTree> tree;
+  bool unreadable = false;
   if (hadith) {
     try {
       tree = database_.getIsnadTree(hadith->id);
@@ -151,7 +192,7 @@ void SanadTreeExplorer::_loadTree() {
       unreadable = true;  // the hadith is found; only its tree cannot be shown
     }
   }
-  currentHadith_ = std::move(hadith);
+  currentHadith_ = hadith;
   currentTree_ = std::move(tree);
   treeUnreadable_ = unreadable;
   redraw();
@@ -171,7 +212,8 @@ void SanadTreeExplorer::redraw() {
     view_->setTree(*currentTree_);
     stage_->setCurrentWidget(view_);
   } else {
-    prompt_->setText(QString::fromUtf16(treeUnreadable_ ? kUnreadable : kPrompt));
+    // A hadith that was found is not a wrong number: it only has no tree.
+    prompt_->setText(QString::fromUtf16(treeUnreadable_ ? kUnreadable : currentHadith_ ? kNoTree : kPrompt));
     stage_->setCurrentWidget(prompt_);
   }
 }

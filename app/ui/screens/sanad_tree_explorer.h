@@ -17,8 +17,9 @@ class QStackedWidget;
 class TextField;
 
 // The tree half of the sanad section: pick Bukhari or Muslim, type a hadith
-// number and see its tree, with shortcuts to the first hadith of each. It
-// looks up exactly the hadith asked for (never a linked one).
+// number and see its tree, with a shortcut for each collection to its first
+// hadith that has a tree. It looks up exactly the hadith asked for (never a
+// linked one).
 class SanadTreeExplorer : public QWidget {
   Q_OBJECT
 
@@ -35,6 +36,7 @@ class SanadTreeExplorer : public QWidget {
 
   QComboBox* collectionBox() const { return collection_; }
   TextField* numberField() const { return number_; }
+  QLabel* numberLabel() const { return numberLabel_; }
   KitButton* showButton() const { return show_; }
   KitButton* textButton() const { return text_; }
   ActionChip* bukhariChip() const { return bukhari_; }
@@ -49,17 +51,21 @@ class SanadTreeExplorer : public QWidget {
  private:
   QWidget* buildControls();
   void jumpTo(qint64 collectionId);
+  void showHadith(const std::optional<HadithRecord>& hadith);  // with its tree, if it has one
   void redraw();
   void openNarrator(qint64 narratorId);
 
   OrvaneDatabase& database_;
   AppSettings& settings_;
+  const std::optional<HadithRecord> bukhariFirst_;  // what the shortcuts open
+  const std::optional<HadithRecord> muslimFirst_;
   qint64 selectedCollection_ = 1;
   std::optional<HadithRecord> currentHadith_;
   std::optional<IsnadTree> currentTree_;
   bool treeUnreadable_ = false;
 
   QComboBox* collection_;
+  QLabel* numberLabel_;
   TextField* number_;
   KitButton* show_;
   KitButton* text_;

@@ -50,6 +50,7 @@ IsnadTreeCanvas::~IsnadTreeCanvas() = default;
 
 void IsnadTreeCanvas::setDrawing(std::shared_ptr<const IsnadTreeDrawing> drawing) {
   drawing_ = std::move(drawing);
+  if (atHome_) offset_ = homeOffset();
   states_ = {};
   if (hasFocus() && drawing_) states_.focused = -1;
   update();
@@ -57,19 +58,14 @@ void IsnadTreeCanvas::setDrawing(std::shared_ptr<const IsnadTreeDrawing> drawing
 
 double IsnadTreeCanvas::clampScale(double scale) const { return std::clamp(scale, kMinScale, kMaxScale); }
 
-void IsnadTreeCanvas::zoomBy(double factor) {
-  const double target = clampScale(scale_ * factor);
-  if (target == scale_) return;
-  scale_ = target;
-  update();
-  emit viewChanged();
-}
+void IsnadTreeCanvas::zoomBy(double factor) { zoomAt(factor, QPointF(0, 0)); }
 
 void IsnadTreeCanvas::zoomAt(double factor, QPointF point) {
   const double target = clampScale(scale_ * factor);
   if (target == scale_) return;
   offset_ = point - (point - offset_) * (target / scale_);
   scale_ = target;
+  atHome_ = false;
   update();
   emit viewChanged();
 }
@@ -77,9 +73,29 @@ void IsnadTreeCanvas::zoomAt(double factor, QPointF point) {
 void IsnadTreeCanvas::resetView() {
   stopGlide();
   scale_ = 1;
-  offset_ = QPointF();
+  offset_ = homeOffset();
+  atHome_ = true;
   update();
   emit viewChanged();
+}
+
+QPointF IsnadTreeCanvas::homeOffset() const {
+  if (!drawing_) return {};
+  const double canvasWidth = drawing_->canvasSize().width();
+  const double viewWidth = width();
+  if (canvasWidth <= viewWidth) return {std::round((viewWidth - canvasWidth) / 2), 0};
+  // The root is the card on the first level; without one, the reading side (the right).
+  const IsnadTreeDrawing::Card* root = nullptr;
+  for (const IsnadTreeDrawing::Card& card : drawing_->cards()) {
+    if (!root || card.node.level < root->node.level) root = &card;
+  }
+  const double wanted = root ? viewWidth / 2 - root->rect.center().x() : viewWidth - canvasWidth;
+  return {std::round(std::clamp(wanted, viewWidth - canvasWidth, 0.0)), 0};
+}
+
+void IsnadTreeCanvas::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (atHome_) offset_ = homeOffset();
 }
 
 void IsnadTreeCanvas::panBy(QPointF delta) {
@@ -90,6 +106,7 @@ void IsnadTreeCanvas::panBy(QPointF delta) {
       clampAxis(proposed.x(), offset_.x(), canvas.width(), width(), scale_, kBoundaryMargin),
       clampAxis(proposed.y(), offset_.y(), canvas.height(), height(), scale_, kBoundaryMargin));
   if (clamped == offset_) return;
+  atHome_ = false;
   moveView(clamped);
   emit viewChanged();
 }
@@ -304,6 +321,7 @@ void IsnadTreeCanvas::focusCard(int index) {
     else if (onScreen.bottom() > height()) shift.setY(std::max(height() - onScreen.bottom(), -onScreen.top()));
     if (!shift.isNull()) {
       offset_ += shift;
+      atHome_ = false;
       emit viewChanged();
     }
   }

@@ -11,8 +11,10 @@
 class QTimer;
 
 // The pan-and-zoom viewport of a tree. Canvas point p shows at viewport point
-// p × scale + offset; the identity puts the canvas's top-left corner at the
-// viewport's top-left at scale 1. Dragging pans (with a glide after release),
+// p × scale + offset. A tree opens at scale 1 with the top of its canvas at
+// the top of the view: centred when narrower than the view, otherwise with
+// its root card in view (centred where the canvas allows), and it keeps that
+// place while the view is resized until the reader moves or zooms it. Dragging pans (with a glide after release),
 // the wheel and pinching zoom about the pointer, a touchpad scroll pans;
 // panning stops once 140 of empty space shows past an edge of the canvas.
 // Narrator cards are reached with Tab and opened with a click, Enter or Space.
@@ -34,12 +36,14 @@ class IsnadTreeCanvas : public QWidget {
 
   double scale() const { return scale_; }
   QPointF offset() const { return offset_; }
-  // Multiplies the scale by factor (kept within the range), leaving the
-  // offset: the canvas origin stays where it is on screen.
+  // Multiplies the scale by factor (kept within the range) about the
+  // viewport's top-left corner: the canvas point shown there stays.
   void zoomBy(double factor);
   // Multiplies the scale by factor about a viewport point, which keeps showing the same canvas point.
   void zoomAt(double factor, QPointF viewportPoint);
+  // Scale 1 at the opening place described above.
   void resetView();
+  QPointF homeOffset() const;
   // Moves the canvas by delta on screen, as far as the boundary allows.
   void panBy(QPointF delta);
   bool isGliding() const;
@@ -54,6 +58,7 @@ class IsnadTreeCanvas : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -80,6 +85,7 @@ class IsnadTreeCanvas : public QWidget {
   std::shared_ptr<const IsnadTreeDrawing> drawing_;
   double scale_ = 1;
   QPointF offset_;
+  bool atHome_ = true;  // not moved since the last reset: follows the view's size
   IsnadCardStates states_;
   IsnadCardFaces faces_;
 

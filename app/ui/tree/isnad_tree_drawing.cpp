@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "ui/tree/isnad_tree_legend.h"
 #include "ui/tree/tier_chip_colors.h"
 #include "ui/widgets/icons.h"
 
@@ -149,21 +150,22 @@ int IsnadTreeDrawing::cardAt(QPointF point) const {
   return -1;
 }
 
-void IsnadTreeDrawing::paint(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette,
-                             const IsnadCardStates& states) const {
-  paintEdges(painter, exposed, palette);
-  const QRectF reach = exposed.adjusted(-kFaceReach, -kFaceReach, kFaceReach, kFaceReach);
-  for (int i = 0; i < cards_.size(); ++i) {
-    if (!cards_[i].rect.intersects(reach)) continue;
-    paintCardFace(painter, cards_[i], palette, {states.hovered == i, states.pressed == i, states.focused == i});
-    paintCardLabel(painter, cards_[i], palette);
-  }
+QSizeF IsnadTreeDrawing::pictureSize() const {
+  return {canvasSize_.width(), IsnadTreeLegend::bandHeight(canvasSize_.width()) + canvasSize_.height()};
 }
 
-void IsnadTreeDrawing::paintCanvas(QPainter& painter, const IsnadTreePalette& palette) const {
+void IsnadTreeDrawing::paintPicture(QPainter& painter, const IsnadTreePalette& palette) const {
+  IsnadTreeLegend::paintBand(painter, canvasSize_.width(), palette);
+  painter.save();
+  painter.translate(0, IsnadTreeLegend::bandHeight(canvasSize_.width()));
   const QRectF whole(QPointF(0, 0), canvasSize_);
   painter.fillRect(whole, palette.canvas);
-  paint(painter, whole, palette);
+  paintEdges(painter, whole, palette);
+  for (const Card& card : cards_) {
+    paintCardFace(painter, card, palette, {}, false);
+    paintCardLabel(painter, card, palette);
+  }
+  painter.restore();
 }
 
 void IsnadTreeDrawing::paintEdges(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette) const {
@@ -209,7 +211,7 @@ qreal contentTop(const IsnadTreeDrawing::Card& card) {
 }  // namespace
 
 void IsnadTreeDrawing::paintCardFace(QPainter& painter, const Card& card, const IsnadTreePalette& palette,
-                                     IsnadCardState state) const {
+                                     IsnadCardState state, bool openMark) const {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   const QRectF& r = card.rect;
@@ -241,7 +243,8 @@ void IsnadTreeDrawing::paintCardFace(QPainter& painter, const Card& card, const 
 
   const qreal y = contentTop(card) + card.labelLines.size() * kLabelLineHeight + kLabelToChip;
   const qreal chip = chipWidth(card);
-  const qreal icon = card.tappable ? kOpenIconSize + 4 : 0;
+  const bool marked = card.tappable && openMark;
+  const qreal icon = marked ? kOpenIconSize + 4 : 0;
   const qreal rowLeft = r.center().x() - (chip + icon) / 2;
   // Right to left: the chip first (on the right), the open mark after it.
   const QRectF chipRect(rowLeft + icon, y, chip, kChipHeight);
@@ -251,7 +254,7 @@ void IsnadTreeDrawing::paintCardFace(QPainter& painter, const Card& card, const 
   painter.drawRoundedRect(chipRect, kChipHeight / 2, kChipHeight / 2);
   painter.setPen(chipColors.text);
   card.tierLabel.draw(painter, QPointF(chipRect.left() + kChipPaddingX, chipRect.top() + tierInset_));
-  if (card.tappable) {
+  if (marked) {
     painter.setFont(Icons::font(kOpenIconSize));
     painter.setPen(UiTheme::withAlpha(palette.text, 0.6));
     painter.drawText(QRectF(rowLeft, y, kOpenIconSize, kChipHeight), Qt::AlignCenter, Icons::text(IconGlyph::openInNew));

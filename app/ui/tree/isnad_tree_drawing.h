@@ -74,19 +74,18 @@ class IsnadTreeDrawing {
   // The topmost card under a canvas point, or −1.
   int cardAt(QPointF canvasPoint) const;
 
-  // Paints what falls inside `exposed` (canvas coordinates): edges in list
-  // order, each finished before the next, then the cards in node order.
-  void paint(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette,
-             const IsnadCardStates& states = {}) const;
-  // The whole canvas on its background, as a saved picture shows it.
-  void paintCanvas(QPainter& painter, const IsnadTreePalette& palette) const;
+  // A saved picture: the tier legend in a band above the whole canvas. On
+  // paper nothing opens, so the cards carry no open mark.
+  QSizeF pictureSize() const;
+  void paintPicture(QPainter& painter, const IsnadTreePalette& palette) const;
 
   // The parts of paint(), for a painter that keeps pictures of card faces.
   void paintEdges(QPainter& painter, const QRectF& exposed, const IsnadTreePalette& palette) const;
-  // Everything of a card but its name: shadow, frame, tier chip and open mark.
+  // Everything of a card but its name: shadow, frame, tier chip and, for a
+  // card that opens a narrator, the open mark unless left out.
   // Cards with the same faceKey() and state have the same face.
   void paintCardFace(QPainter& painter, const Card& card, const IsnadTreePalette& palette,
-                     IsnadCardState state) const;
+                     IsnadCardState state, bool openMark = true) const;
   void paintCardLabel(QPainter& painter, const Card& card, const IsnadTreePalette& palette) const;
   static QString faceKey(const Card& card, IsnadCardState state);
   // How far shadows and the focus ring reach past a card's rect.

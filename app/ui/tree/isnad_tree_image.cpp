@@ -33,7 +33,7 @@ ImageFormat formatOf(const QString& path) {
 
 // The canvas in whole pixels, or absent when the format cannot hold it.
 std::optional<QSize> pixelSize(const IsnadTreeDrawing& drawing, ImageFormat format) {
-  const QSizeF size = drawing.canvasSize();
+  const QSizeF size = drawing.pictureSize();
   const double width = std::ceil(size.width());
   const double height = std::ceil(size.height());
   const double maxSide = format == ImageFormat::png ? kMaxPngSide : kMaxSvgSide;
@@ -44,7 +44,7 @@ std::optional<QSize> pixelSize(const IsnadTreeDrawing& drawing, ImageFormat form
 
 void checkSize(const IsnadTreeDrawing& drawing, ImageFormat format, const QString& path) {
   if (pixelSize(drawing, format)) return;
-  const QSizeF size = drawing.canvasSize();
+  const QSizeF size = drawing.pictureSize();
   const QString measure = QStringLiteral("%1 x %2 px").arg(size.width(), 0, 'f', 0).arg(size.height(), 0, 'f', 0);
   if (format == ImageFormat::png) {
     fail(path,
@@ -61,11 +61,11 @@ void writeSvg(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, 
   QSvgGenerator svg;
   svg.setOutputDevice(&file);
   svg.setSize(*pixelSize(drawing, ImageFormat::svg));
-  svg.setViewBox(QRectF(QPointF(0, 0), drawing.canvasSize()));
+  svg.setViewBox(QRectF(QPointF(0, 0), drawing.pictureSize()));
   svg.setResolution(96);  // so that font pixel sizes come out as on screen
   svg.setTitle(QStringLiteral("شجرة السند"));
   QPainter painter(&svg);
-  drawing.paintCanvas(painter, palette);
+  drawing.paintPicture(painter, palette);
 }
 
 bool writePng(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, QSaveFile& file) {
@@ -74,7 +74,7 @@ bool writePng(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, 
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);
-    drawing.paintCanvas(painter, palette);
+    drawing.paintPicture(painter, palette);
   }
   QImageWriter writer(&file, "png");
   return writer.write(image);

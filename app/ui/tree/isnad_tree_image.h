@@ -23,11 +23,12 @@ class IsnadTreeImageError : public std::runtime_error {
 inline constexpr int kMaxPngSide = 16384;
 inline constexpr qint64 kMaxPngPixels = qint64(64) * 1024 * 1024;
 
-// Writes the whole canvas of a tree, as the screen draws it, to `path`: SVG
-// when the name ends in ".svg", PNG (canvas size, one pixel per logical pixel)
-// when it ends in ".png". The file appears only once it is complete; on
-// failure no file is left behind and an existing one is kept. An existing
-// target that is not a regular file (or a link to one) is refused.
+// Writes the picture of a tree (its legend above the whole canvas, drawn as
+// the screen draws them) to `path`: SVG when the name ends in ".svg", PNG (one
+// pixel per logical pixel) when it ends in ".png". The file appears only once
+// it is complete; on failure no file is left behind and an existing one is
+// kept. An existing target that is not a regular file (or a link to one) is
+// refused.
 void saveIsnadTreeImage(const IsnadTreeDrawing& drawing, const IsnadTreePalette& palette, const QString& path);
 
 // Whether the name asks for a format saveIsnadTreeImage writes.

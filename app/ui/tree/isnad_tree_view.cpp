@@ -4,52 +4,39 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "ui/tree/isnad_tree_canvas.h"
 #include "ui/tree/isnad_tree_drawing.h"
+#include "ui/tree/isnad_tree_legend.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/flow_layout.h"
 #include "ui/widgets/icon_button.h"
 
 namespace {
 
-const char* const kLegendTiers[] = {"prophet", "sahabi", "thiqah", "saduq", "weak", "compiler"};
-
-// A small filled circle in the tier's colour, then the tier's name.
+// One entry of the tier legend, painted as a saved picture paints it.
 class LegendItem : public QWidget {
  public:
-  explicit LegendItem(const QString& tier, QWidget* parent = nullptr)
-      : QWidget(parent), color_(UiTheme::argb(gradeTierColor(tier))), label_(gradeTierLabelAr(tier)) {
-    setAccessibleName(label_);
+  explicit LegendItem(const QString& tier, QWidget* parent = nullptr) : QWidget(parent), tier_(tier) {
+    setAccessibleName(gradeTierLabelAr(tier));
     UiTheme::onChanged(this, [this] { updateGeometry(); update(); });
   }
   QSize sizeHint() const override {
-    const QFontMetrics metrics(UiTheme::font(kTextSize));
-    return {kDot + kGap + metrics.horizontalAdvance(label_) + 2, qMax(kDot, metrics.height())};
+    const QSizeF size = IsnadTreeLegend::itemSize(tier_);
+    return {int(std::ceil(size.width())), int(std::ceil(size.height()))};
   }
   QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int dotX = rtl ? width() - kDot : 0;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color_);
-    painter.drawEllipse(QRectF(dotX, (height() - kDot) / 2.0, kDot, kDot));
-    painter.setPen(UiTheme::colors().text);
-    painter.setFont(UiTheme::font(kTextSize));
-    const QRect text = rtl ? QRect(0, 0, width() - kDot - kGap, height()) : QRect(kDot + kGap, 0, width(), height());
-    painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), label_);
+    IsnadTreeLegend::paintItem(painter, QRectF(rect()), tier_, IsnadTreePalette::fromColors(UiTheme::colors()),
+                               layoutDirection() == Qt::RightToLeft);
   }
 
  private:
-  static constexpr int kDot = 10;
-  static constexpr int kGap = 6;
-  static constexpr int kTextSize = 13;
-  QColor color_;
-  QString label_;
+  QString tier_;
 };
 
 class Divider : public QWidget {
@@ -103,7 +90,7 @@ QWidget* IsnadTreeView::buildLegend() {
   auto* legend = new QWidget(this);
   auto* flow = new FlowLayout(legend, 14, 4);
   flow->setContentsMargins(0, 6, 0, 6);
-  for (const char* tier : kLegendTiers) flow->addWidget(new LegendItem(QString::fromLatin1(tier), legend));
+  for (const QString& tier : IsnadTreeLegend::tiers()) flow->addWidget(new LegendItem(tier, legend));
   return legend;
 }
 

@@ -47,15 +47,15 @@ CatalogBookCard::CatalogBookCard(const CatalogBook& book, QWidget* parent) : Car
     column->addWidget(localized_);
   }
 
-  QLabel* author = makeThemedLabel(book.author.name_ar, 15.5, false, TextRole::primary, this);
-  const auto semiBold = [author] {
+  author_ = makeThemedLabel(book.author.name_ar, 15.5, false, TextRole::primary, this);
+  const auto semiBold = [author = author_] {
     QFont font = UiTheme::font(15.5);
     font.setWeight(QFont::DemiBold);
     author->setFont(font);
   };
   semiBold();
-  UiTheme::onChanged(author, semiBold);
-  column->addWidget(author);
+  UiTheme::onChanged(author_, semiBold);
+  column->addWidget(author_);
 
   summary_ = new ClampedText(book.summary_ar, kSummaryLines, this);
   column->addWidget(summary_);

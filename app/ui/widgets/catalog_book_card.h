@@ -24,6 +24,7 @@ class CatalogBookCard : public Card {
   const CatalogBook& book() const { return book_; }
   QLabel* titleLabel() const { return title_; }
   QLabel* localizedTitleLabel() const { return localized_; }  // null when there is none
+  QLabel* authorLabel() const { return author_; }
   ClampedText* summaryText() const { return summary_; }
   const QList<InfoPill*>& labels() const { return labels_; }
 
@@ -33,6 +34,7 @@ class CatalogBookCard : public Card {
   const CatalogBook book_;
   QLabel* title_;
   QLabel* localized_ = nullptr;
+  QLabel* author_;
   ClampedText* summary_;
   QList<InfoPill*> labels_;
 };

@@ -60,25 +60,41 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
   const QMargins m = contentsMargins();
   const QRect area = rect.adjusted(m.left(), m.top(), -m.right(), -m.bottom());
   const Qt::LayoutDirection direction = parentWidget() ? parentWidget()->layoutDirection() : Qt::LeftToRight;
-  int x = area.x();
+  struct Placed {
+    QLayoutItem* item;
+    QRect logical;
+  };
+  QList<Placed> line;
   int y = area.y();
   int lineHeight = 0;
-  bool lineEmpty = true;
+  const auto finishLine = [&] {
+    for (Placed& placed : line) {
+      if (centredLines_) placed.logical.moveTop(y + (lineHeight - placed.logical.height()) / 2);
+      if (apply) placed.item->setGeometry(QStyle::visualRect(direction, area, placed.logical));
+    }
+    line.clear();
+  };
+  int x = area.x();
+  bool anyItem = false;
   for (QLayoutItem* item : items_) {
     if (item->isEmpty()) continue;
-    const QSize size = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
-    if (!lineEmpty && x + size.width() > area.right() + 1) {
+    QSize size = item->sizeHint();
+    if (size.width() > area.width()) {
+      // Narrower than it asks for: a wrapping text then needs more lines.
+      size.setWidth(area.width());
+      if (item->hasHeightForWidth()) size.setHeight(item->heightForWidth(area.width()));
+    }
+    if (!line.isEmpty() && x + size.width() > area.right() + 1) {
+      finishLine();
       x = area.x();
       y += lineHeight + verticalSpacing_;
       lineHeight = 0;
     }
-    if (apply) {
-      const QRect logical(QPoint(x, y), size);
-      item->setGeometry(QStyle::visualRect(direction, area, logical));
-    }
+    line.append({item, QRect(QPoint(x, y), size)});
     x += size.width() + horizontalSpacing_;
     lineHeight = qMax(lineHeight, size.height());
-    lineEmpty = false;
+    anyItem = true;
   }
-  return lineEmpty ? m.top() + m.bottom() : y + lineHeight - rect.y() + m.bottom();
+  finishLine();
+  return anyItem ? y + lineHeight - rect.y() + m.bottom() : m.top() + m.bottom();
 }

@@ -4,7 +4,8 @@
 #include <QList>
 
 // Lays its items out in reading order and wraps them onto further lines when
-// the width runs out (pills, chips and button rows). Follows the parent's
+// the width runs out (pills, chips and button rows). An item wider than the
+// row gets the row's width, and its height for that width when it wraps. Follows the parent's
 // layout direction, so right-to-left pages fill each line from the right.
 class FlowLayout : public QLayout {
  public:
@@ -24,10 +25,14 @@ class FlowLayout : public QLayout {
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
 
+  // Centres each item vertically on its line (by default items sit at its top).
+  void setCentredLines(bool centred) { centredLines_ = centred; }
+
  private:
   int arrange(const QRect& rect, bool apply) const;
 
   QList<QLayoutItem*> items_;
   int horizontalSpacing_;
   int verticalSpacing_;
+  bool centredLines_ = false;
 };

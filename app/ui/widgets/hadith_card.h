@@ -61,6 +61,7 @@ class HadithCard : public Card {
   void setTreeButtonVisible(bool visible);
 
   InfoPill* referenceBadge() const { return reference_; }
+  QLabel* bookTitleLabel() const { return bookTitle_; }
   IconButton* treeButton() const { return tree_; }
   IconButton* copyButton() const { return copy_; }
   IconButton* bookmarkButton() const { return bookmark_; }

@@ -55,13 +55,16 @@ class HeightFit {
 }  // namespace
 
 VirtualCardList::VirtualCardList(CardFactory factory, QWidget* parent)
-    : QAbstractScrollArea(parent), factory_(std::move(factory)) {
+    : QAbstractScrollArea(parent), factory_(std::move(factory)), readingWidth_(CenteredColumn::kReadingWidth) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setAutoFillBackground(false);
   // Opaque in the page's colour (the palette's window colour follows the
   // theme), so that a scroll step moves what is painted and repaints only the
-  // strip that comes into view.
+  // strip that comes into view. A scroll area's viewport takes the Base role
+  // (the card surface); the Window role also makes the labels of the cards
+  // inherit WindowText, the role their colours are set on.
+  viewport()->setBackgroundRole(QPalette::Window);
   viewport()->setAutoFillBackground(true);
   verticalScrollBar()->setSingleStep(20);
   measuredWidth_ = columnWidth();
@@ -388,9 +391,14 @@ int VirtualCardList::rowAt(int y) const {
   return std::max(0, int(after - offsets_.begin()) - 1);
 }
 
+void VirtualCardList::setReadingWidth(int width) {
+  readingWidth_ = width;
+  relayout();
+}
+
 int VirtualCardList::columnWidth() const {
-  const int available = viewport()->width() > 0 ? viewport()->width() : CenteredColumn::kReadingWidth;
-  return std::min(available, CenteredColumn::kReadingWidth) - 2 * kMargin;
+  const int available = viewport()->width() > 0 ? viewport()->width() : readingWidth_;
+  return std::min(available, readingWidth_) - 2 * kMargin;
 }
 
 int VirtualCardList::columnLeft() const { return (viewport()->width() - measuredWidth_) / 2; }

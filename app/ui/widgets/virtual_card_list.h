@@ -39,6 +39,8 @@ class VirtualCardList : public QAbstractScrollArea {
   // What row height estimates are fitted against; without it, every row is
   // estimated at the average measured height.
   void setRowWeight(RowWeight weight) { weight_ = std::move(weight); }
+  // The widest the column of cards grows (the reading width by default).
+  void setReadingWidth(int width);
 
   // A new list, scrolled back to the top; every card is rebuilt.
   void reset(const QList<qint64>& keys);
@@ -122,4 +124,5 @@ class VirtualCardList : public QAbstractScrollArea {
   QMetaObject::Connection focusWatch_;
   QTimer* ahead_;
   QList<int> extraRows_;  // built with the next relayout besides the rows in view
+  int readingWidth_;
 };

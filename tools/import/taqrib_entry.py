@@ -261,7 +261,7 @@ def parse_entry(number, raw_text):
         dm = DEATH_RE.search(body, verdict_m.start(1))
         if dm and dm.start() < end:
             end = dm.start()
-        verdict = body[verdict_m.start(1):end].strip(" ،,.")
+        verdict = re.sub(r"\s+(?:وهو|وهي|و)$", "", body[verdict_m.start(1):end].strip(" ،,."))
     death, death_how = read_death(body, tabaqa)
     tier = tier_of(verdict) if verdict else None
     if tier is None and re.search(r"صحب|الصحابة|صحابي|أم المؤمنين|أمير المؤمنين|استشهد|ابن عم رسول الله", body) \

@@ -1,0 +1,100 @@
+"""Entries of Ibn Hajar's Taqrib, read by hand from the text, against what the importer makes of them."""
+import unittest
+
+from import_lexicon import entry_forms, resolve_rule, FormIndex
+from kashif_entry import parse_kashif
+from taqrib_entry import parse_entry
+
+# (number, the entry as the edition prints it, the parts checked)
+ENTRIES = [
+    (1, "أحمد ابن إبراهيم ابن خالد الموصلي أبو علي نزيل بغداد صدوق من العاشرة مات سنة ست وثلاثين د فق",
+     dict(parts=["أحمد", "إبراهيم", "خالد"], kunya_ar="أبو علي", nisbas=["الموصلي"], grade_ar="صدوق",
+          grade_tier="saduq", tabaqa=10, death_hijri_num=236, death_how="century rule", symbols=["د", "فق"])),
+    (13, "أحمد ابن بشير المخزومي مولى عمرو ابن حريث أبو بكر الكوفي صدوق له أوهام من التاسعة مات سنة 197 خ ت ق",
+     dict(grade_ar="صدوق له أوهام", tabaqa=9, death_hijri_num=197, death_how="explicit", symbols=["خ", "ت", "ق"])),
+    (14, "أحمد ابن بشير البغدادي آخر متروك خلطه عثمان الدارمي بالذي قبله وفرق بينهما الخطيب فأصاب من العاشرة تمييز",
+     dict(grade_tier="weak", tabaqa=10, death_hijri_num=None, symbols=["تمييز"])),
+    (18, "أحمد ابن ثابت الجحدري أبو بكر البصري صدوق من العاشرة مات بعد الخمسين ق",
+     dict(death_hijri_num=250, death_how="approximate")),
+    (28, "أحمد ابن حماد ابن مسلم أبو جعفر المصري [لقبه زغبة] صدوق من الحادية عشرة مات سنة ست وتسعين س",
+     dict(laqab_ar="زغبة", tabaqa=11, death_hijri_num=296, kunya_ar="أبو جعفر")),
+    (294, "إدريس ابن سنان أبو إلياس الصنعاني ابن بنت وهب ابن منبه ضعيف من السابعة فق",
+     dict(grade_tier="weak", grade_ar="ضعيف", tabaqa=7, kunya_ar="أبو إلياس")),
+    (2451, "سفيان ابن عيينة ابن أبي عمران ميمون الهلالي أبو محمد الكوفي ثم المكي ثقة حافظ فقيه إمام حجة إلا أنه "
+           "تغير حفظه بأخرة وكان ربما دلس لكن عن الثقات من رؤوس الطبقة الثامنة وكان أثبت الناس في عمرو ابن دينار "
+           "مات في رجب سنة ثمان وتسعين وله إحدى وتسعون سنة ع",
+     dict(parts=["سفيان", "عيينة", "أبي عمران"], grade_tier="thiqah", tabaqa=8, death_hijri_num=198, symbols=["ع"])),
+    (6296, "محمد ابن مسلم ابن عبيد الله ابن عبد الله ابن شهاب ابن عبد الله ابن الحارث ابن زهرة ابن كلاب القرشي "
+           "الزهري [وكنيته] أبو بكر الفقيه الحافظ متفق على جلالته وإتقانه [وثبته] وهو من رؤوس الطبقة الرابعة مات "
+           "سنة خمس وعشرين وقيل قبل ذلك بسنة أو سنتين ع",
+     dict(parts=["محمد", "مسلم", "عبيد الله", "عبد الله", "شهاب", "عبد الله", "الحارث", "زهرة", "كلاب"],
+          nisbas=["القرشي", "الزهري"], kunya_ar="أبو بكر", grade_tier="thiqah",
+          grade_ar="متفق على جلالته وإتقانه وثبته", tabaqa=4, death_hijri_num=125, symbols=["ع"])),
+    (6594, "مستور ابن عباد الهنائي بضم الهاء وتخفيف النون والمد أبو همام البصري ثقة من السابعة س",
+     dict(parts=["مستور", "عباد"], grade_ar="ثقة", grade_tier="thiqah", tabaqa=7)),
+    (7302, "هشام ابن عروة ابن الزبير ابن العوام الأسدي ثقة فقيه ربما دلس من الخامسة مات سنة خمس أو ست وأربعين "
+           "وله سبع وثمانون سنة ع",
+     dict(grade_tier="thiqah", tabaqa=5, death_hijri_num=145)),
+    (8426, "أبو هريرة الدوسي الصحابي الجليل حافظ الصحابة اختلف في اسمه واسم أبيه قيل عبد الرحمن ابن صخر وقيل ابن"
+           " غنم وقيل عبد الله ابن عائذ وقيل ابن عامر وقيل ابن عمرو وقيل سكين ابن ودمة [وذمة، وقيل] ابن هانئ وقي"
+           "ل ابن مل وقيل ابن صخر وقيل عامر ابن عبد شمس وقيل ابن عمير وقيل يزيد ابن عشرقة وقيل عبد نهم وقيل عبد "
+           "شمس وقيل غنم وقيل عبيد ابن غنم وقيل عمرو ابن غنم وقيل ابن عامر وقيل سعيد ابن الحارث هذا الذي وقفنا ع"
+           "ليه من الاختلاف في ذلك ونقطع بأن عبد شمس وعبدنهم غير بعد أن أسلم واختلف في أيها أرجح فذهب كثيرون إلى"
+           " الأول وذهب جمع من النسابين إلى عمرو ابن عامر مات سنة سبع وقيل سنة ثمان وقيل تسع وخمسين وهو ابن ثمان"
+           " وسبعين سنة ع",
+     dict(parts=["أبو هريرة"], kunya_ar="أبو هريرة", grade_tier="sahabi", tabaqa=1, death_hijri_num=57,
+          symbols=["ع"])),
+    (8633, "عائشة بنت أبي بكر الصديق أم المؤمنين [الحميراء] أفقه النساء مطلقا وأفضل أزواج النبي صلى الله عليه وسلم "
+           "إلا خديجة ففيهما [ففيها] خلاف شهير ماتت سنة سبع وخمسين على الصحيح ع",
+     dict(parts=["عائشة", "أبي بكر"], grade_tier="sahabi", tabaqa=1, death_hijri_num=57, symbols=["ع"])),
+    (8643, "عمرة بنت عبد الرحمن ابن سعد ابن زرارة الأنصارية المدنية أكثرت عن عائشة ثقة من الثالثة ماتت قبل المائة "
+           "ويقال بعدها ع",
+     dict(parts=["عمرة", "عبد الرحمن", "سعد", "زرارة"], grade_tier="thiqah", tabaqa=3, death_hijri_num=100,
+          death_how="approximate")),
+]
+
+
+class TaqribEntryTest(unittest.TestCase):
+    def test_entries_read_by_hand(self):
+        for number, text, expected in ENTRIES:
+            entry = parse_entry(number, text)
+            for field, value in expected.items():
+                with self.subTest(entry=number, field=field):
+                    self.assertEqual(entry[field], value)
+
+    def test_the_usual_bin_between_names(self):
+        entry = parse_entry(1, ENTRIES[0][1])
+        self.assertTrue(entry["name_ar"].startswith("أحمد بن إبراهيم بن خالد"))
+        self.assertEqual(entry["key"], "taqrib-1")
+
+    def test_forms_a_chain_may_use(self):
+        zuhri = parse_entry(6296, ENTRIES[7][1])
+        forms = entry_forms(zuhri)
+        for form in ("محمد بن مسلم", "الزهري", "ابن شهاب", "أبو بكر الزهري"):
+            self.assertIn(form, forms)
+
+    def test_a_cross_reference_names_whom_a_short_form_means(self):
+        index = FormIndex()
+        index.add("بهز بن سعيد بن صخر", "taqrib-x")
+        rule = resolve_rule({"after": "taqrib-1", "text": "أحمد عن بهز هو بن سعيد بن صخر خ"}, index)
+        self.assertEqual(rule["form"], "أحمد")
+        self.assertEqual(rule["teacher"], "بهز")
+        self.assertEqual(rule["means"], "أحمد بن سعيد بن صخر")
+
+
+class KashifEntryTest(unittest.TestCase):
+    def test_teachers_and_students_as_written(self):
+        entry = parse_kashif(104, "أبان بن تغلب القارىء عن عكرمة والحكم وعنه شعبة وابن المبارك وعدة ثقة شيعي مات 141 م 4")
+        self.assertEqual(entry["name"], "أبان بن تغلب القارىء")
+        self.assertEqual(entry["teachers"], ["عكرمة", "الحكم"])
+        self.assertEqual(entry["students"], ["شعبة", "ابن المبارك"])
+        self.assertEqual(entry["death"], 141)
+        self.assertEqual(entry["symbols"], ["م", "4"])
+
+    def test_a_name_that_starts_with_waw_after_the_conjunction(self):
+        entry = parse_kashif(1, "فلان بن فلان عن الأعمش وعنه شعبة ووكيع وأبو نعيم ثقة ع")
+        self.assertEqual(entry["students"], ["شعبة", "وكيع", "أبو نعيم"])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -31,15 +31,21 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
   };
   if (m.relative != NameMention::Relative::None) {
     if (k == 0) return out;
-    QString lower = route[k - 1].form;
-    if (route[k - 1].relative != NameMention::Relative::None) return out;
-    if (m.relative == NameMention::Relative::Grandfather) lower = fatherForm(lower);
-    QString father = fatherForm(lower);
     const int lowerNarrator = previous.size() > k - 1 ? previous[k - 1] : kUnresolved;
-    if (father.isEmpty() && lowerNarrator >= 0) {
+    const bool lowerIsRelative = route[k - 1].relative != NameMention::Relative::None;
+    if (lowerIsRelative && lowerNarrator < 0) return out;
+    // «عن أبيه عن جده»: the grandfather of the one below «أبيه» is the father of «أبيه»
+    const int skip = m.relative == NameMention::Relative::Grandfather && !lowerIsRelative ? 2 : 1;
+    // The lower narrator's nasab names the father: from his entry when he is
+    // known, else from the words of the chain («هشام بن عروة»).
+    QString father;
+    if (lowerNarrator >= 0) {
       const QStringList& parts = lexicon_.at(lowerNarrator).parts;
-      const int skip = m.relative == NameMention::Relative::Grandfather ? 2 : 1;
-      if (parts.size() > skip) father = narratorNameForm(parts.mid(skip).join(QStringLiteral(" بن ")));
+      if (parts.size() > skip) father = narratorNameForm(parts.mid(skip, 3).join(QStringLiteral(" بن ")));
+    }
+    if (father.isEmpty()) {
+      father = fatherForm(route[k - 1].form);
+      if (m.relative == NameMention::Relative::Grandfather) father = fatherForm(father);
     }
     for (QString f = father; !f.isEmpty(); f = f.section(u' ', 0, -3)) {
       add(lexicon_.candidates(f));

@@ -2,7 +2,7 @@
 
 namespace {
 
-const QStringList kValueOptions = {"--db", "--collection", "--offset", "--tier", "--dictionary", "--out", "--theme"};
+const QStringList kValueOptions = {"--db", "--collection", "--offset", "--tier", "--dictionary", "--out", "--theme", "--lexicon"};
 const QStringList kFlagOptions = {"--whole-words"};
 
 // "-5" is a (negative) number, not an option.

@@ -2,7 +2,13 @@
 
 #include <optional>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/arabic_norm.h"
+#include "isnad/isnad_json.h"
+#include "isnad/isnad_tokens.h"
 #include "data/orvane_db.h"
 #include "record_json.h"
 #include "tree_image_command.h"
@@ -99,6 +105,40 @@ void letter(const CliArguments& a, OrvaneDatabase* db, std::ostream& out) {
   printRecords(out, db->getDictionaryEntriesByLetter(a.texts[0], optionalId(a, "--dictionary"), offsetOf(a)));
 }
 
+// The lexicon given with --lexicon, or the one the build places beside the program.
+NarratorLexicon loadLexicon(const CliArguments& a) {
+  const QString dir = a.values.contains("--lexicon")
+                          ? a.values.value("--lexicon")
+                          : QDir(QCoreApplication::applicationDirPath()).filePath("data/assets/lexicon");
+  if (!QFileInfo(dir + "/narrators.json").isFile()) throw CliError("no narrator lexicon at " + shownArgument(dir));
+  try {
+    return NarratorLexicon::load(dir);
+  } catch (const std::exception& error) {
+    throw CliError(std::string("cannot read the lexicon: ") + error.what());
+  }
+}
+
+// A chain is a paragraph, not a book: longer texts are refused, not read.
+constexpr qsizetype kMaxIsnadText = 100000;
+
+void lexicon(const CliArguments& a, OrvaneDatabase*, std::ostream& out) {
+  const QString form = narratorNameForm(a.texts[0]);
+  if (form.isEmpty()) throw CliError("the name has no Arabic letters");
+  const NarratorLexicon lexicon = loadLexicon(a);
+  for (int index : lexicon.candidates(form)) printRecord(out, lexiconNarratorJson(lexicon.at(index)));
+}
+
+void isnad(const CliArguments& a, OrvaneDatabase*, std::ostream& out) {
+  const QString& text = a.texts[0];
+  if (text.size() > kMaxIsnadText)
+    throw CliError("the text is too long for a chain (" + std::to_string(text.size()) + " characters; at most " +
+                   std::to_string(kMaxIsnadText) + ")");
+  if (text.trimmed().isEmpty()) throw CliError("the text is empty");
+  const NarratorLexicon lexicon = loadLexicon(a);
+  IsnadReader reader(lexicon);
+  printRecord(out, isnadReadingJson(reader.readOne(text, IsnadCollection::Other), lexicon));
+}
+
 }  // namespace
 
 const QList<CliCommand>& cliCommands() {
@@ -123,6 +163,10 @@ const QList<CliCommand>& cliCommands() {
        letters},
       {"letter", "L [--dictionary N] [--offset N]", "a page of 60 entries filed under the letter L", 1, 1,
        {"--dictionary", "--offset"}, true, letter},
+      {"lexicon", "NAME [--lexicon DIR]", "the narrators of the rijal books a chain's NAME may mean", 1, 1,
+       {"--lexicon"}, false, lexicon},
+      {"isnad", "TEXT [--lexicon DIR]", "what the sanad reader makes of TEXT: routes and narrators, as one object", 1,
+       1, {"--lexicon"}, false, isnad},
   };
   return commands;
 }

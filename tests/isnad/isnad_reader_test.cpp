@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <nlohmann/json.hpp>
+
+#include "core/arabic_norm.h"
+#include "isnad/chain_reader.h"
+#include "isnad/isnad_reader.h"
+#include "isnad/isnad_tokens.h"
+
+namespace {
+
+// The real lexicon: what it resolves to is part of what is tested.
+class IsnadReaderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    lexicon_ = new NarratorLexicon(
+        NarratorLexicon::load(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/data/lexicon")));
+  }
+  static void TearDownTestSuite() { delete lexicon_; }
+
+  static QStringList written(const ResolvedRoute& route) {
+    QStringList names;
+    for (const ResolvedLink& link : route) names << (link.narrator == kProphet ? QStringLiteral("النبي") : link.mention.written);
+    return names;
+  }
+  static QString keyOf(const ResolvedLink& link) {
+    return link.narrator >= 0 ? lexicon_->at(link.narrator).key : QString();
+  }
+
+  static inline NarratorLexicon* lexicon_ = nullptr;
+};
+
+struct ChainCase {
+  const char* what;
+  const char* text;
+  ChainKind kind;
+  std::vector<std::vector<const char*>> routes;  // top down, without the compiler
+  const char* matnStart;                          // what the text goes on with after the chain
+};
+
+TEST_F(IsnadReaderTest, ReadsRoutesAndSplitsOffTheChain) {
+  const ChainCase cases[] = {
+      {"connected, Prophet's words heard",
+       "حَدَّثَنَا الْحُمَيْدِيُّ عَبْدُ اللَّهِ بْنُ الزُّبَيْرِ، قَالَ حَدَّثَنَا سُفْيَانُ، قَالَ حَدَّثَنَا يَحْيَى بْنُ "
+       "سَعِيدٍ الأَنْصَارِيُّ، قَالَ أَخْبَرَنِي مُحَمَّدُ بْنُ إِبْرَاهِيمَ التَّيْمِيُّ، أَنَّهُ سَمِعَ عَلْقَمَةَ بْنَ "
+       "وَقَّاصٍ اللَّيْثِيَّ، يَقُولُ سَمِعْتُ عُمَرَ بْنَ الْخَطَّابِ ـ رضى الله عنه ـ عَلَى الْمِنْبَرِ قَالَ سَمِعْتُ "
+       "رَسُولَ اللَّهِ صلى الله عليه وسلم يَقُولُ إِنَّمَا الأَعْمَالُ بِالنِّيَّاتِ",
+       ChainKind::Connected,
+       {{"النبي", "عمر بن الخطاب", "علقمة بن وقاص الليثي", "محمد بن إبراهيم التيمي", "يحيى بن سعيد الأنصاري",
+         "سفيان", "الحميدي عبد الله بن الزبير"}},
+       " إِنَّمَا"},
+      {"a story told by the Companion",
+       "حدثنا عبد الله بن يوسف قال أخبرنا مالك عن هشام بن عروة عن أبيه عن عائشة أم المؤمنين رضي الله عنها أن "
+       "الحارث بن هشام رضي الله عنه سأل رسول الله صلى الله عليه وسلم",
+       ChainKind::Connected,
+       {{"عائشة أم المؤمنين", "أبيه", "هشام بن عروة", "مالك", "عبد الله بن يوسف"}},
+       "أن الحارث"},
+      {"two teachers at one step",
+       "حدثنا أبو بكر بن أبي شيبة وأبو كريب قالا حدثنا أبو معاوية عن الأعمش عن أبي صالح عن أبي هريرة قال قال "
+       "رسول الله صلى الله عليه وسلم لا تسبوا أصحابي",
+       ChainKind::Connected,
+       {{"النبي", "أبي هريرة", "أبي صالح", "الأعمش", "أبو معاوية", "أبو بكر بن أبي شيبة"},
+        {"النبي", "أبي هريرة", "أبي صالح", "الأعمش", "أبو معاوية", "أبو كريب"}},
+       " لا تسبوا"},
+      {"ح: a second chain joins the first",
+       "حدثنا عبدان قال أخبرنا عبد الله قال أخبرنا يونس عن الزهري ح وحدثنا بشر بن محمد قال أخبرنا عبد الله قال "
+       "أخبرنا يونس ومعمر عن الزهري قال أخبرني عبيد الله بن عبد الله عن ابن عباس قال كان رسول الله صلى الله عليه "
+       "وسلم أجود الناس",
+       ChainKind::Connected,
+       {{"ابن عباس", "عبيد الله بن عبد الله", "الزهري", "يونس", "عبد الله", "عبدان"},
+        {"ابن عباس", "عبيد الله بن عبد الله", "الزهري", "يونس", "عبد الله", "بشر بن محمد"},
+        {"ابن عباس", "عبيد الله بن عبد الله", "الزهري", "معمر", "عبد الله", "بشر بن محمد"}},
+       " كان رسول الله"},
+      {"whose wording follows, not a further step",
+       "حدثنا أبو بكر بن أبي شيبة وإسحاق جميعا عن يزيد قال أبو بكر حدثنا يزيد بن هارون عن العوام بن حوشب عن "
+       "إبراهيم السكسكي عن أبي بردة قال",
+       ChainKind::Connected,
+       {{"أبي بردة", "إبراهيم السكسكي", "العوام بن حوشب", "يزيد", "أبو بكر بن أبي شيبة"},
+        {"أبي بردة", "إبراهيم السكسكي", "العوام بن حوشب", "يزيد", "إسحاق"}},
+       ""},
+      {"leaning on the chain before",
+       "وحدثنا قتيبة بن سعيد حدثنا ليث عن ابن شهاب بهذا الإسناد مثله", ChainKind::Leaning,
+       {{"ابن شهاب", "ليث", "قتيبة بن سعيد"}}, " بهذا الإسناد"},
+      {"suspended above the compiler's teacher",
+       "وقال الليث حدثني يونس عن ابن شهاب قال أخبرني سالم أن ابن عمر قال سمعت النبي صلى الله عليه وسلم يقول",
+       ChainKind::Suspended, {{"النبي", "ابن عمر", "سالم", "ابن شهاب", "يونس", "الليث"}}, ""},
+      {"opening with the Companion",
+       "عن أبي هريرة رضي الله عنه قال: قال رسول الله صلى الله عليه وسلم: «إن الله لا ينظر إلى أجسامكم»",
+       ChainKind::Connected, {{"النبي", "أبي هريرة"}}, " «إن الله"},
+      {"no chain", "باب ما جاء في النية", ChainKind::None, {}, "باب ما جاء"},
+  };
+  IsnadReader reader(*lexicon_);
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString text = QString::fromUtf8(c.text);
+    const IsnadRecordReading reading = reader.readOne(text, IsnadCollection::Other);
+    EXPECT_EQ(reading.chain.kind, c.kind);
+    ASSERT_EQ(reading.routes.size(), c.routes.size());
+    for (size_t r = 0; r < c.routes.size(); ++r) {
+      QStringList expected;
+      for (const char* name : c.routes[r]) expected << QString::fromUtf8(name);
+      EXPECT_EQ(written(reading.routes[r]), expected);
+    }
+    const QString matn = text.mid(reading.chain.sanadEnd);
+    EXPECT_TRUE(stripTashkil(matn).startsWith(stripTashkil(QString::fromUtf8(c.matnStart))))
+        << matn.left(40).toStdString();
+  }
+}
+
+TEST_F(IsnadReaderTest, ResolvesWellKnownMentionsFromTheirNeighbours) {
+  IsnadReader reader(*lexicon_);
+  const IsnadRecordReading sufyan = reader.readOne(
+      "حدثنا الحميدي قال حدثنا سفيان قال حدثنا يحيى بن سعيد الأنصاري قال أخبرني محمد بن إبراهيم التيمي",
+      IsnadCollection::Bukhari);
+  ASSERT_EQ(sufyan.routes.size(), 1u);
+  // al-Humaydi is Ibn Uyayna's student: «سفيان» here is Sufyan ibn Uyayna, not al-Thawri.
+  EXPECT_EQ(keyOf(sufyan.routes[0][2]), "taqrib-2451");
+
+  const IsnadRecordReading father = reader.readOne(
+      "حدثنا عبد الله بن يوسف قال أخبرنا مالك عن هشام بن عروة عن أبيه عن عائشة رضي الله عنها قالت",
+      IsnadCollection::Bukhari);
+  ASSERT_EQ(father.routes.size(), 1u);
+  // «عن أبيه» after Hisham ibn Urwa is Urwa ibn al-Zubayr.
+  ASSERT_GE(father.routes[0][1].narrator, 0);
+  ASSERT_GE(father.routes[0][0].narrator, 0);
+  EXPECT_TRUE(lexicon_->at(father.routes[0][1].narrator).name_ar.startsWith(QStringLiteral("عروة بن الزبير")));
+  EXPECT_TRUE(lexicon_->at(father.routes[0][0].narrator).isCompanion());
+}
+
+TEST_F(IsnadReaderTest, TwoCandidatesAreNotGuessedBetween) {
+  IsnadReader reader(*lexicon_);
+  // Nothing around «محمد بن عبد الله» tells which of the many it is.
+  const IsnadRecordReading reading = reader.readOne("حدثنا محمد بن عبد الله عن فلان بن فلان", IsnadCollection::Other);
+  ASSERT_FALSE(reading.routes.empty());
+  const ResolvedLink& link = reading.routes[0].back();
+  EXPECT_EQ(link.narrator, kUnresolved);
+  EXPECT_GT(link.candidates.size(), 1u);
+}
+
+TEST_F(IsnadReaderTest, BadInputGivesNoChain) {
+  IsnadReader reader(*lexicon_);
+  const QString huge = QString(QStringLiteral("حدثنا ")).repeated(200000);
+  for (const QString& text : {QString(), QStringLiteral("   "), QStringLiteral("The quick brown fox"), huge,
+                              QStringLiteral("حدثنا حدثنا عن عن ح ح"), QStringLiteral("ـــ ، ، .")}) {
+    const IsnadRecordReading reading = reader.readOne(text, IsnadCollection::Other);
+    EXPECT_TRUE(reading.routes.empty()) << text.left(30).toStdString();
+    EXPECT_GE(reading.chain.sanadEnd, 0);
+    EXPECT_LE(reading.chain.sanadEnd, text.size());
+  }
+}
+
+// Every record of the corpus: the stored chain and text are the record's
+// text cut in two at a word's edge, nothing lost, nothing doubled.
+TEST_F(IsnadReaderTest, TheCorpusSplitKeepsEveryCharacter) {
+  QDir dir(qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/data/corpus/hadiths"));
+  size_t records = 0;
+  for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const auto& record : nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size())) {
+      ++records;
+      const QString sanad = QString::fromStdString(record["sanad_ar"].get<std::string>());
+      const QString matn = QString::fromStdString(record["matn_ar"].get<std::string>());
+      ASSERT_FALSE(matn.trimmed().isEmpty()) << record["id"];
+      const ChainReading reading = readChainText(sanad + matn, *lexicon_);
+      ASSERT_LE(reading.sanadEnd, sanad.size() + matn.size());
+      if (!sanad.isEmpty()) EXPECT_FALSE(sanad.back().isLetter() && matn.front().isLetter()) << record["id"];
+    }
+  }
+  EXPECT_EQ(records, 16658u);
+}
+
+}  // namespace

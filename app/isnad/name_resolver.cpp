@@ -98,7 +98,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
     else if (u.studentNames.contains(m.form)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c)));
-    if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 4;
+    if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 8;  // a student before his teacher
     if (n.death && u.death && n.death + 5 < u.death && n.tabaqa && u.tabaqa) s -= 1;
   }
   if (down >= 0) {
@@ -106,7 +106,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
     else if (d.teacherNames.contains(m.form)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down)));
-    if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 4;
+    if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 8;
   }
   return s;
 }

@@ -283,9 +283,16 @@ def build(taqrib_text, kashif_text, ar280_text):
             # the forms in which chains were seen to name him: stronger evidence than the derived ones
             e["ar280_id"] = a["id"]
             seen, attested = set(), []
+            # ar280 also lists what a chain says in his place («أبوه», his father's
+            # bare name): keep the forms that begin as one of his own names do,
+            # or with a nisba or laqab
+            starts = {name_key(f).split()[0] for f in e["forms"]}
             for n in a["namings"]:
                 n = " ".join(str(n).split())
-                if n and name_key(n) not in seen and len(plain(n)) > 1:
+                key = name_key(n)
+                if not key or (key.split()[0] not in starts and not key.startswith("ال")):
+                    continue
+                if key not in seen and len(plain(n)) > 1:
                     seen.add(name_key(n))
                     attested.append(n)
             e["chain_forms"] = attested

@@ -24,7 +24,7 @@ const QHash<QString, QString>& transmissionWords() {
       {u"حدثتنا"_qs, u"حدثتنا"_qs}, {u"اخبره"_qs, u"أخبره"_qs},   {u"اخبرهم"_qs, u"أخبرهم"_qs},
       {u"اخبرتني"_qs, u"أخبرتني"_qs}, {u"اخبرته"_qs, u"أخبرته"_qs}, {u"حدث"_qs, u"حدث"_qs},
       {u"يحدث"_qs, u"يحدث"_qs},     {u"يخبر"_qs, u"يخبر"_qs},     {u"اخبر"_qs, u"أخبر"_qs},
-      {u"حدثها"_qs, u"حدثها"_qs},   {u"قالا"_qs, u"قالا"_qs},     {u"قالوا"_qs, u"قالوا"_qs},
+      {u"حدثها"_qs, u"حدثها"_qs},   {u"اخبراه"_qs, u"أخبراه"_qs}, {u"حدثاه"_qs, u"حدثاه"_qs},   {u"حدثته"_qs, u"حدثته"_qs},   {u"حدثتهم"_qs, u"حدثتهم"_qs},   {u"قالا"_qs, u"قالا"_qs},     {u"قالوا"_qs, u"قالوا"_qs},
       {u"يحدثه"_qs, u"يحدثه"_qs},   {u"يقولان"_qs, u"يقولان"_qs}, {u"كتب"_qs, u"كتب"_qs},
   };
   return words;
@@ -34,7 +34,7 @@ const QHash<QString, QString>& transmissionWords() {
 QString transmissionWord(const QString& word) {
   const auto& words = transmissionWords();
   if (words.contains(word)) return word;
-  if (word.size() > 3 && (word.startsWith(u'و') || word.startsWith(u'ف')) && words.contains(word.mid(1)))
+  if (word.size() > 2 && (word.startsWith(u'و') || word.startsWith(u'ف')) && words.contains(word.mid(1)))
     return word.mid(1);
   return {};
 }
@@ -58,7 +58,9 @@ bool isJoiningGroupWord(const QString& w) {
 }
 
 bool isReportedWord(const QString& w) {
-  return w == u"حدثه" || w == u"اخبره" || w == u"حدثهم" || w == u"اخبرهم" || w == u"حدثها" || w == u"اخبرها";
+  return w == u"حدثه" || w == u"اخبره" || w == u"حدثهم" || w == u"اخبرهم" || w == u"حدثها" || w == u"اخبرها" ||
+         w == u"حدثته" || w == u"اخبرته" || w == u"حدثتهم" || w == u"اخبرتهم" || w == u"اخبراه" || w == u"حدثاه" ||
+         w == u"اخبروه" || w == u"حدثوه";
 }
 
 bool isGroupWord(const QString& w) {
@@ -70,7 +72,13 @@ bool isGroupWord(const QString& w) {
 // Words that may stand inside a name besides the lexicon's own.
 bool isNameLink(const QString& w) {
   return w == u"بن" || w == u"ابن" || w == u"بنت" || w == u"ابو" || w == u"ابي" || w == u"ابا" ||
-         w == u"ام" || w == u"عبد" || w == u"ابنه";
+         w == u"ام" || w == u"عبد" || w == u"ابنه" || w == u"مولي" || w == u"اخو" || w == u"اخي";
+}
+
+// «أخي», «عمه»: kin named only by the bond, kept as written.
+bool isKinWord(const QString& w) {
+  return w == u"اخي" || w == u"عمي" || w == u"عمه" || w == u"خالي" || w == u"خاله" || w == u"امي" ||
+         w == u"امه" || w == u"جدتي" || w == u"جدته" || w == u"مولاي" || w == u"عمتي" || w == u"عمته";
 }
 
 // The words as written, without the punctuation around them or the «و»
@@ -109,7 +117,7 @@ class Reader {
   std::optional<NameMention> readName(size_t& i, const QString& via) const;
   void skipHonorifics(size_t& i, NameMention* m) const;
   bool skipGroupWords(size_t& i) const;
-  bool nameFollowedByTransmission(size_t i) const;
+  bool nameFollowedByTransmission(size_t i);
   bool isWordingNote(size_t& i, std::vector<Step>& segment) const;
   // A second name right after the first, then a transmission word: the same man named again.
   bool appositionFollows(size_t i) const {
@@ -168,7 +176,7 @@ bool Reader::startsName(size_t i) const {
   size_t end = 0;
   if (isProphetAt(i, &end)) return true;
   const QString& w = word(i);
-  if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي") return true;
+  if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي" || isKinWord(w)) return true;
   if (w.isEmpty() || transmissionWord(w).size() || isExplanation(w) || w == u"ح") return false;
   return lexicon_.isNameStart(narratorNameForm(w)) || w == u"ابن" || w == u"ابو" || w == u"ابا" || w == u"ابي" || w == u"ام";
 }
@@ -240,10 +248,11 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
     m.relative = NameMention::Relative::Grandfather;
     ++i;
   } else {
-    while (i < t_.size() && i - start < 8) {
+    while (i < t_.size() && i - start < 12) {
       const QString& w = word(i);
       if (i > start && (transmissionWord(w).size() || isExplanation(w) || isGroupWord(w) || w == u"ح")) break;
-      if (i > start && !nameLike(w)) break;
+      // the word after «بن», «أبي», «مولى» is a name, whether or not the lexicon knows it
+      if (i > start && !nameLike(w) && !isNameLink(word(i - 1))) break;
       if (i > start && w.startsWith(u'و') && !isNameLink(word(i - 1)) && startsNameAfterAnd(w)) break;
       if (w == u"رضي" || w == u"صلي" || w == u"رحمه") break;
       ++i;
@@ -315,11 +324,21 @@ bool Reader::skipGroupWords(size_t& i) const {
   return group;
 }
 
-bool Reader::nameFollowedByTransmission(size_t i) const {
+bool Reader::nameFollowedByTransmission(size_t i) {
   size_t k = i;
   const std::optional<NameMention> m = readName(k, {});
   if (!m) return false;
   if (m->prophet) return true;
+  // «أن سعيد بن المسيب وأبا عبيد أخبراه»
+  for (int more = 0; more < 4 && k < t_.size() && word(k).startsWith(u'و') && startsNameAfterAnd(word(k)); ++more) {
+    size_t next = k;
+    const QString joined = t_[k].word;
+    t_[k].word = joined.mid(1);  // read the name without its «و», then put it back
+    const bool another = readName(next, {}).has_value();
+    t_[k].word = joined;
+    if (!another) break;
+    k = next;
+  }
   const QString next = transmissionWord(word(k));
   return !next.isEmpty() && next != u"ان";
 }

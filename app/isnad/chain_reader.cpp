@@ -25,7 +25,8 @@ const QHash<QString, QString>& transmissionWords() {
       {u"اخبرتني"_qs, u"أخبرتني"_qs}, {u"اخبرته"_qs, u"أخبرته"_qs}, {u"حدث"_qs, u"حدث"_qs},
       {u"يحدث"_qs, u"يحدث"_qs},     {u"يخبر"_qs, u"يخبر"_qs},     {u"اخبر"_qs, u"أخبر"_qs},
       {u"حدثها"_qs, u"حدثها"_qs},   {u"اخبراه"_qs, u"أخبراه"_qs}, {u"حدثاه"_qs, u"حدثاه"_qs},   {u"حدثته"_qs, u"حدثته"_qs},   {u"حدثتهم"_qs, u"حدثتهم"_qs},   {u"قالا"_qs, u"قالا"_qs},     {u"قالوا"_qs, u"قالوا"_qs},
-      {u"يحدثه"_qs, u"يحدثه"_qs},   {u"يقولان"_qs, u"يقولان"_qs}, {u"كتب"_qs, u"كتب"_qs},
+      {u"يحدثه"_qs, u"يحدثه"_qs},   {u"رواه"_qs, u"رواه"_qs},     {u"يذكر"_qs, u"يذكر"_qs},
+      {u"يروي"_qs, u"يروى"_qs},   {u"يقولان"_qs, u"يقولان"_qs}, {u"كتب"_qs, u"كتب"_qs},
   };
   return words;
 }
@@ -206,7 +207,10 @@ std::optional<QString> Reader::readVia(size_t& i) const {
       ++i;
       return word(i - 1) == u"لي" ? QStringLiteral("قال لي") : QStringLiteral("قال لنا");
     }
-    if (next.isEmpty() || next == u"عن" && via != u"قال" && via != u"ان" && via != u"انه") break;
+    // «ويذكر عن أبي خالد»: how the compiler has it, then from whom
+    if (next.isEmpty() || next == u"عن" && via != u"قال" && via != u"ان" && via != u"انه" && via != u"يذكر" &&
+                              via != u"يروي")
+      break;
     if (isGroupWord(word(i))) break;
     via = next;
     ++i;
@@ -498,12 +502,16 @@ ChainReading Reader::read() {
 // one that leans on the chain above continues with it above the junction.
 void Reader::addEmbeddedChains(ChainReading& reading) const {
   if (!embedded_) return;
-  static const QSet<QString> openers = {u"وقال"_qs, u"وحدثني"_qs, u"وحدثنا"_qs, u"وحدثنيه"_qs, u"وحدثناه"_qs,
-                                        u"واخبرنا"_qs, u"واخبرني"_qs};
+  static const QSet<QString> openers = {u"وقال"_qs,   u"وحدثني"_qs, u"وحدثنا"_qs, u"وحدثنيه"_qs, u"وحدثناه"_qs,
+                                        u"واخبرنا"_qs, u"واخبرني"_qs, u"رواه"_qs,   u"ورواه"_qs,   u"ويذكر"_qs,
+                                        u"ويروي"_qs};
   const std::vector<IsnadToken> all = tokenizeIsnadText(text_, kMaxEmbeddedTokens);
   const std::vector<MentionRoute> main = reading.routes;
   for (size_t p = 1; p < all.size(); ++p) {
-    if (all[p].start < reading.sanadEnd || !all[p - 1].pauseAfter || !openers.contains(all[p].word)) continue;
+    if (all[p].start < reading.sanadEnd || !all[p - 1].pauseAfter) continue;
+    // «… قال. ح وحدثني يوسف …»
+    if (all[p].word == u"ح" && p + 1 < all.size()) ++p;
+    if (!openers.contains(all[p].word)) continue;
     Reader sub(text_.mid(all[p].start), lexicon_, false);
     const ChainReading further = sub.read();
     for (MentionRoute route : further.routes) {

@@ -12,6 +12,9 @@ ENTRIES = [
           grade_tier="saduq", tabaqa=10, death_hijri_num=236, death_how="century rule", symbols=["د", "فق"])),
     (13, "أحمد ابن بشير المخزومي مولى عمرو ابن حريث أبو بكر الكوفي صدوق له أوهام من التاسعة مات سنة 197 خ ت ق",
      dict(grade_ar="صدوق له أوهام", tabaqa=9, death_hijri_num=197, death_how="explicit", symbols=["خ", "ت", "ق"])),
+    (52, "أحمد ابن أبي طيبة عيسى ابن سليمان ابن دينار الدارمي أبو محمد الجرجاني صدوق له أفراد من العاشرة مات "
+         "سنة ثلاث ومائتين س",
+     dict(death_hijri_num=203, death_how="explicit", tabaqa=10, kunya_ar="أبو محمد")),
     (14, "أحمد ابن بشير البغدادي آخر متروك خلطه عثمان الدارمي بالذي قبله وفرق بينهما الخطيب فأصاب من العاشرة تمييز",
      dict(grade_tier="weak", tabaqa=10, death_hijri_num=None, symbols=["تمييز"])),
     (18, "أحمد ابن ثابت الجحدري أبو بكر البصري صدوق من العاشرة مات بعد الخمسين ق",
@@ -54,6 +57,9 @@ ENTRIES = [
 ]
 
 
+TEXT = {number: text for number, text, _ in ENTRIES}
+
+
 class TaqribEntryTest(unittest.TestCase):
     def test_entries_read_by_hand(self):
         for number, text, expected in ENTRIES:
@@ -63,12 +69,12 @@ class TaqribEntryTest(unittest.TestCase):
                     self.assertEqual(entry[field], value)
 
     def test_the_usual_bin_between_names(self):
-        entry = parse_entry(1, ENTRIES[0][1])
+        entry = parse_entry(1, TEXT[1])
         self.assertTrue(entry["name_ar"].startswith("أحمد بن إبراهيم بن خالد"))
         self.assertEqual(entry["key"], "taqrib-1")
 
     def test_forms_a_chain_may_use(self):
-        zuhri = parse_entry(6296, ENTRIES[7][1])
+        zuhri = parse_entry(6296, TEXT[6296])
         forms = entry_forms(zuhri)
         for form in ("محمد بن مسلم", "الزهري", "ابن شهاب", "أبو بكر الزهري"):
             self.assertIn(form, forms)

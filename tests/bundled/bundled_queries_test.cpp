@@ -105,7 +105,12 @@ TEST_F(BundledDatabase, EveryTreeAssemblesWithItsNodesNamedFromTheNarratorTable)
     for (const IsnadTreeNode& node : tree->nodes) {
       nodeIds.insert(node.id);
       EXPECT_LE(node.level, tree->max_depth);
-      ASSERT_TRUE(node.nid) << node.id.toStdString();
+      if (!node.nid) {
+        // a narrator the chain names as written, whom the reader could not single out
+        EXPECT_FALSE(node.label.isEmpty()) << node.id.toStdString();
+        EXPECT_EQ(node.tier, "unknown");
+        continue;
+      }
       const std::optional<NarratorRecord> narrator = db_->getNarratorById(*node.nid);
       ASSERT_TRUE(narrator) << *node.nid;
       EXPECT_EQ(node.label, narrator->display_name_ar);

@@ -52,6 +52,13 @@ const std::vector<ExitCase> kCases = {
     {"FtsQueryWholeWords", {"fts-query", "إنما الأعمال", "--whole-words"}, 0, "انما الاعمال\n", ""},
     // A query that finds nothing is an empty list, not a failure.
     {"SearchWithoutHits", {"search", "زكاة", "--db", "@DB"}, 0, "", ""},
+    // The sanad reader and the lexicon: text that holds no chain is an empty reading.
+    {"IsnadEmpty", {"isnad", "  "}, 1, "", "the text is empty"},
+    {"IsnadNotArabic", {"isnad", "The quick brown fox"}, 0,
+     "{\"kind\":\"none\",\"sanad_end\":0,\"compiler_via\":\"\",\"routes\":[]}\n", ""},
+    {"IsnadTooLong", {"isnad", QString(100001, u'a')}, 1, "", "the text is too long for a chain"},
+    {"LexiconWithoutLetters", {"lexicon", "123"}, 1, "", "the name has no Arabic letters"},
+    {"LexiconMissing", {"lexicon", "سفيان", "--lexicon", "/nonexistent"}, 1, "", "no narrator lexicon at /nonexistent"},
 };
 
 class CliExitCodes : public ::testing::TestWithParam<ExitCase> {

@@ -145,3 +145,28 @@ TEST(CliOnBundledDatabase, FindsBukhariOneAndPrintsItsTreeWithNarratorTableNames
 }
 
 }  // namespace
+
+// A name as chains write it, and what the reader makes of a pasted chain.
+TEST(CliLexicon, ListsTheNarratorsANameMayMean) {
+  if (!cliIsBuilt()) GTEST_SKIP() << "velmora-cli is not built";
+  const CliRun run = runCli({"lexicon", "سفيان بن عيينة"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto records = run.records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]["key"], "taqrib-2451");
+  EXPECT_EQ(records[0]["death"], 198);
+  EXPECT_EQ(records[0]["tier"], "thiqah");
+}
+
+TEST(CliIsnad, PrintsRoutesWithTheirNarrators) {
+  if (!cliIsBuilt()) GTEST_SKIP() << "velmora-cli is not built";
+  const CliRun run = runCli({"isnad", "حدثنا الحميدي قال حدثنا سفيان قال حدثنا يحيى بن سعيد الأنصاري"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto records = run.records();
+  ASSERT_EQ(records.size(), 1u);
+  const auto& route = records[0]["routes"][0];
+  ASSERT_EQ(route.size(), 3u);
+  EXPECT_EQ(route[0]["name"], "يحيى بن سعيد الأنصاري");
+  EXPECT_EQ(route[1]["narrator"]["key"], "taqrib-2451");
+  EXPECT_EQ(route[2]["via"], "حدثنا");
+}

@@ -167,12 +167,12 @@ void fillFromLexicon(Json& o, const LexiconNarrator& n, QStringList& disagreemen
   else o["bio_ar"] = s(str(o, "bio_ar") + QStringLiteral("\n\nقال ابن حجر في تقريب التهذيب: ") + n.text_ar);
 }
 
-Json lexiconRecord(const LexiconNarrator& n, const QString& usualForm) {
+Json lexiconRecord(const LexiconNarrator& n, const QString& shownName, const QString& usualForm) {
   Json o;
   o["id"] = kLexiconIdBase + n.key.section(u'-', 1).toLongLong();
   o["key"] = s(n.key);
   o["name_ar"] = s(n.name_ar);
-  o["display_name_ar"] = s(displayName(n));
+  o["display_name_ar"] = s(shownName);
   // the name chains most often give him, which readers know him by
   setOptional(o, "shuhra_ar", !usualForm.isEmpty() ? usualForm : !n.known_as_ar.isEmpty() ? n.known_as_ar : n.nisbas.value(0));
   setOptional(o, "kunya_ar", n.kunya_ar);
@@ -339,6 +339,22 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
     if (it != curatedIndex.end()) fillFromLexicon(n, lexicon.at(it->second), report.curatedDisagreements);
     narrators.push_back(std::move(n));
   }
+  // A name shown in lists and trees tells its narrator apart: where two share
+  // one, the nisba, then the kunya, then the grandfather are added.
+  QSet<QString> taken;
+  for (const Json& n : narrators) taken.insert(str(n, "display_name_ar"));
+  std::map<int, QString> display;
+  QHash<QString, int> seenDisplay;
+  for (int index : used) ++seenDisplay[displayName(lexicon.at(index))];
+  for (int index : used) {
+    const LexiconNarrator& n = lexicon.at(index);
+    QString name = displayName(n);
+    const QStringList more = QStringList(n.nisbas.value(0)) << n.kunya_ar << n.parts.value(2);
+    for (qsizetype k = 0; (taken.contains(name) || seenDisplay.value(name) > 1) && k < more.size(); ++k)
+      if (!more[k].isEmpty() && !name.contains(more[k])) name += u' ' + (k == 2 ? QStringLiteral("بن ") : QString()) + more[k];
+    taken.insert(name);
+    display[index] = name;
+  }
   for (int index : used) {
     QString usual;
     int most = 0;
@@ -347,7 +363,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
         most = count;
         usual = form;
       }
-    narrators.push_back(lexiconRecord(lexicon.at(index), usual == displayName(lexicon.at(index)) ? QString() : usual));
+    narrators.push_back(lexiconRecord(lexicon.at(index), display[index], usual == display[index] ? QString() : usual));
   }
   writeLines(corpusDir + QStringLiteral("/narrators.json"), narrators);
   report.narrators = narrators.size();

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -107,9 +106,10 @@ void letter(const CliArguments& a, OrvaneDatabase* db, std::ostream& out) {
 
 // The lexicon given with --lexicon, or the one the build places beside the program.
 NarratorLexicon loadLexicon(const CliArguments& a) {
+  // (no QCoreApplication runs for the text commands: the program's own folder from the kernel)
   const QString dir = a.values.contains("--lexicon")
                           ? a.values.value("--lexicon")
-                          : QDir(QCoreApplication::applicationDirPath()).filePath("data/assets/lexicon");
+                          : QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath("data/assets/lexicon");
   if (!QFileInfo(dir + "/narrators.json").isFile()) throw CliError("no narrator lexicon at " + shownArgument(dir));
   try {
     return NarratorLexicon::load(dir);

@@ -302,6 +302,12 @@ def build(taqrib_text, kashif_text, ar280_text):
             e["teachers"] = resolve_names(k["teachers"], index, e["key"])
             e["students"] = resolve_names(k["students"], index, e["key"])
         checks = [("kashif", k and k["death"]), ("ar280", a and a["death"])]
+        if e["death_how"] == "as written" and e["death_hijri_num"] < 100 and e["grade_tier"] != "sahabi":
+            # no tabaqa to give the century: a cross-check with the same last two digits does
+            for source, year in checks:
+                if year and year >= 100 and year % 100 == e["death_hijri_num"]:
+                    e["death_hijri_num"], e["death_how"] = year, "century from " + source
+                    break
         if e["death_how"] == "century rule":
             for source, year in checks:
                 # al-Kashif's edition at times drops the last digit («توفي 23» for 230)

@@ -30,7 +30,7 @@ UNITS = {
     "اثني": 2, "ثلاث": 3, "ثلاثة": 3, "أربع": 4, "أربعة": 4, "خمس": 5, "خمسة": 5, "ست": 6, "ستة": 6,
     "سبع": 7, "سبعة": 7, "ثمان": 8, "ثماني": 8, "ثمانية": 8, "تسع": 9, "تسعة": 9,
 }
-TEENS = {"عشر", "عشرة"}
+TEENS = {"عشر", "عشرة", "عشره"}
 TENS = {
     "عشر": 10, "عشرة": 10, "عشرين": 20, "ثلاثين": 30, "أربعين": 40, "خمسين": 50, "ستين": 60,
     "سبعين": 70, "ثمانين": 80, "تسعين": 90,
@@ -46,7 +46,8 @@ TIER_RULES = [
                 r"أم المؤمنين", r"أمير المؤمنين", r"ابن عم رسول الله", r"ابن عم النبي", r"أحد العشرة",
                 r"بدري", r"شهد بدرا", r"أحد السابقين", r"أحد المكثرين", r"من المكثرين", r"الصحابة",
                 r"صحب النبي", r"زوج النبي", r"بنت رسول الله", r"مولى النبي", r"مولى رسول الله",
-                r"خادم رسول الله", r"خادم النبي"]),
+                r"خادم رسول الله", r"خادم النبي", r"شهد أحدا", r"شهد الحديبية", r"شهد الفتح",
+                r"شهد بيعة الرضوان"]),
     ("thiqah", [r"ثقة", r"إمام", r"حافظ", r"حجة", r"ثبت", r"متقن", r"أحد الأعلام", r"أحد الأئمة",
                 r"متفق على جلالته"]),
     ("saduq", [r"صدوق", r"لا بأس به", r"ليس به بأس"]),
@@ -57,7 +58,7 @@ TIER_RULES = [
 _VERDICT_WORDS = sorted({w for _, ws in TIER_RULES for w in ws}, key=len, reverse=True)
 VERDICT_RE = re.compile(r"(?:^|\s)(" + "|".join(_VERDICT_WORDS) + r")(?=\s|$)")
 
-DEATH_RE = re.compile(r"(?:^|\s)(?:مات|ماتت|توفي|توفيت|قتل|قتلت|استشهد|استشهدت)\b[^0-9]*?سنة\s+")
+DEATH_RE = re.compile(r"(?:^|\s)و?(?:مات|ماتت|توفي|توفيت|قتل|قتلت|استشهد|استشهدت)\b[^0-9]*?سنة\s+")
 
 
 def tier_of(verdict):
@@ -104,7 +105,7 @@ def read_number_words(words):
     return (total, hundreds, used) if total > 0 else None
 
 
-ALTERNATIVE = {"أو", "او", "وقيل", "ويقال"}
+ALTERNATIVE = {"أو", "او", "وقيل", "ويقال", "و", "أول", "وأول", "سنة", "في", "آخر"}
 
 
 def read_year_words(words):
@@ -116,8 +117,7 @@ def read_year_words(words):
     total, hundreds, used = first
     rest = words[used:]
     while total < 10 and rest and rest[0] in ALTERNATIVE:
-        rest = rest[1:]
-        if rest and rest[0] == "سنة":
+        while rest and rest[0] in ALTERNATIVE:
             rest = rest[1:]
         alt = read_number_words(rest)
         if not alt:
@@ -191,9 +191,14 @@ def split_symbols(text):
 NAME_PARTICLES = {"عبد", "أبي", "أبو", "أبا", "ذي", "ذو", "أم", "بنت"}
 
 
+# How a name is spelt, which the edition gives inside the nasab («هشيم بالتصغير ابن بشير بوزن عظيم»).
+SPELLING_IN_NAME = re.compile(r"\s(?:بالتصغير|مصغرا|مصغر|مكبرا|مكبر|بالتثقيل|بالتخفيف|بوزن\s+\S+|"
+                              r"(?:بضم|بفتح|بكسر|بفتحتين|بضمتين)\b.*?(?=\sابن\s|$))")
+
+
 def nasab_parts(name_text):
     """The chain of names at the start of the entry: ["أحمد", "إبراهيم", "خالد"]."""
-    words = name_text.split()
+    words = SPELLING_IN_NAME.sub(" ", " " + name_text).split()
     parts, i = [], 0
     while i < len(words):
         w = words[i]

@@ -179,6 +179,10 @@ bool Reader::startsName(size_t i) const {
   const QString& w = word(i);
   if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي" || isKinWord(w)) return true;
   if (w.isEmpty() || transmissionWord(w).size() || isExplanation(w) || w == u"ح") return false;
+  // a name the lexicon lacks, known by its «بن» or by the transmission word after it
+  if (w.size() > 2 && (word(i + 1) == u"بن" || word(i + 1) == u"بنت" ||
+                       (t_[i].pauseAfter && !transmissionWord(word(i + 1)).isEmpty() && word(i + 1) != u"قال")))
+    return true;
   return lexicon_.isNameStart(narratorNameForm(w)) || w == u"ابن" || w == u"ابو" || w == u"ابا" || w == u"ابي" || w == u"ام";
 }
 
@@ -207,9 +211,14 @@ std::optional<QString> Reader::readVia(size_t& i) const {
       ++i;
       return word(i - 1) == u"لي" ? QStringLiteral("قال لي") : QStringLiteral("قال لنا");
     }
-    // «ويذكر عن أبي خالد»: how the compiler has it, then from whom
+    // «حدثني أو حدثنا»: the narrator's own doubt between two words
+    if (next.isEmpty() && (word(i) == u"او" || word(i) == u"واو") && !transmissionWord(word(i + 1)).isEmpty()) {
+      ++i;
+      continue;
+    }
+    // «ويذكر عن أبي خالد», «أنه حدثه عن أبي هريرة»: how he has it, then from whom
     if (next.isEmpty() || next == u"عن" && via != u"قال" && via != u"ان" && via != u"انه" && via != u"يذكر" &&
-                              via != u"يروي")
+                              via != u"يروي" && !isReportedWord(via))
       break;
     if (isGroupWord(word(i))) break;
     via = next;
@@ -262,6 +271,15 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
       ++i;
       // the edition's commas stray into names («حرملة، بن يحيى», «محمد بن، جعفر»)
       if (t_[i - 1].pauseAfter && !isNameLink(word(i - 1)) && word(i) != u"بن" && word(i) != u"بنت") break;
+    }
+  }
+  // «واصل، مولى أبي عيينة»: whose client he was belongs to his name
+  if (!m.prophet && m.relative == NameMention::Relative::None && word(i) == u"مولي") {
+    const size_t mawla = i++;
+    while (i < t_.size() && i - mawla < 5 && (nameLike(word(i)) || isNameLink(word(i - 1))) &&
+           transmissionWord(word(i)).isEmpty()) {
+      ++i;
+      if (t_[i - 1].pauseAfter) break;
     }
   }
   QStringList written;

@@ -242,12 +242,14 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
     ++report.kinds[kind];
     if (reading.routes.empty()) continue;
     // The chain at the start of the text is split off where the dataset left it in the text.
-    // (A record that is nothing but a chain keeps it as its text: a text is never empty.)
-    if (str(r, "sanad_ar").isEmpty() && reading.chain.sanadEnd > 0 &&
-        !str(r, "matn_ar").mid(reading.chain.sanadEnd).trimmed().isEmpty()) {
-      const QString text = str(r, "matn_ar");
-      r["sanad_ar"] = s(text.left(reading.chain.sanadEnd));
-      r["matn_ar"] = s(text.mid(reading.chain.sanadEnd));
+    // The chain is cut off the text where the reader ends it, also where the
+    // dataset had cut it elsewhere (it often leaves the start of the story in
+    // the chain). A record that is nothing but a chain keeps it as its text.
+    const QString text = str(r, "sanad_ar") + str(r, "matn_ar");
+    const qsizetype cut = reading.chain.sanadEnd;
+    if (cut > 0 && !text.mid(cut).trimmed().isEmpty() && cut != str(r, "sanad_ar").size()) {
+      r["sanad_ar"] = s(text.left(cut));
+      r["matn_ar"] = s(text.mid(cut));
       ++report.split;
     }
     const ResolvedLink& top = reading.routes.front().front();

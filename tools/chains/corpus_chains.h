@@ -12,7 +12,7 @@ struct ChainsReport {
   std::map<ChainKind, size_t> kinds;
   size_t withChains = 0;
   size_t curated = 0;  // records whose hand-read chains were kept
-  size_t split = 0;    // records whose chain was split off the text
+  size_t split = 0;    // records whose text was cut anew into chain and text
   size_t leaningJoined = 0;
   size_t droppedRoutes = 0;
   size_t resolvedMentions = 0;

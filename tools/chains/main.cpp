@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     out << "records read: " << r.records << "\n";
     for (const auto& [kind, count] : r.kinds) out << "  " << kindName(kind) << ": " << count << "\n";
     out << "records with chains: " << r.withChains << " (hand-read kept: " << r.curated << ")\n";
-    out << "chains split off the text: " << r.split << "\n";
+    out << "records cut anew into chain and text: " << r.split << "\n";
     out << "leaning chains joined to an earlier one: " << r.leaningJoined << "\n";
     out << "routes dropped (a narrator twice, or repeated): " << r.droppedRoutes << "\n";
     out << "mentions resolved: " << r.resolvedMentions << ", kept as written: " << r.unresolvedMentions << "\n";

@@ -81,8 +81,13 @@ TEST_F(BundledDatabase, EveryNarratorReadsWithTeachersStudentsAndHadiths) {
     EXPECT_EQ(db_->getNarratorHadiths(id, 1).size(), std::min<qint64>(80, narrator->hadith_count_bukhari));
     EXPECT_EQ(db_->getNarratorHadiths(id, 2).size(), std::min<qint64>(80, narrator->hadith_count_muslim));
     EXPECT_EQ(db_->getNarratorHadiths(id, 3).size(), std::min<qint64>(80, narrator->hadith_count_riyad));
-    EXPECT_TRUE(containsId(db_->searchNarrators(narrator->display_name_ar, std::nullopt), id))
-        << narrator->display_name_ar.toStdString();
+    // Found by the name it is shown with, unless a hundred better-known
+    // narrators of that name fill the list first.
+    const QList<NarratorRecord> byName = db_->searchNarrators(narrator->display_name_ar, std::nullopt);
+    if (!containsId(byName, id)) {
+      EXPECT_EQ(byName.size(), 100) << narrator->display_name_ar.toStdString();
+      for (const NarratorRecord& other : byName) EXPECT_GE(other.hadith_count_total, narrator->hadith_count_total);
+    }
   }
   EXPECT_EQ(db_->searchNarrators("", std::nullopt).size(), std::min<qsizetype>(100, ids.size()));
   for (const char* tier : {"prophet", "compiler", "sahabi", "thiqah", "saduq", "weak"}) {

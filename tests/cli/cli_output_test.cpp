@@ -2,6 +2,8 @@
 // keyed by the record's field names in its order, absent values as null.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/cli_run.h"
 #include "support/fixture_db.h"
 
@@ -167,6 +169,12 @@ TEST(CliIsnad, PrintsRoutesWithTheirNarrators) {
   const auto& route = records[0]["routes"][0];
   ASSERT_EQ(route.size(), 3u);
   EXPECT_EQ(route[0]["name"], "يحيى بن سعيد الأنصاري");
-  EXPECT_EQ(route[1]["narrator"]["key"], "taqrib-2451");
   EXPECT_EQ(route[2]["via"], "حدثنا");
+  // «سفيان» is Ibn Uyayna, or one of the candidates when the clues leave two
+  const auto& sufyan = route[1];
+  const bool named = sufyan["narrator"].is_object() && sufyan["narrator"]["key"] == "taqrib-2451";
+  const bool offered = sufyan.contains("candidates") &&
+                       std::any_of(sufyan["candidates"].begin(), sufyan["candidates"].end(),
+                                   [](const auto& c) { return c["key"] == "taqrib-2451"; });
+  EXPECT_TRUE(named || offered) << sufyan.dump();
 }

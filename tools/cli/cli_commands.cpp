@@ -1,5 +1,6 @@
 #include "cli_commands.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QDir>
@@ -123,7 +124,8 @@ constexpr qsizetype kMaxIsnadText = 100000;
 
 void lexicon(const CliArguments& a, OrvaneDatabase*, std::ostream& out) {
   const QString form = narratorNameForm(a.texts[0]);
-  if (form.isEmpty()) throw CliError("the name has no Arabic letters");
+  if (!std::any_of(form.begin(), form.end(), [](QChar c) { return c.unicode() >= 0x0621 && c.unicode() <= 0x064A; }))
+    throw CliError("the name has no Arabic letters");
   const NarratorLexicon lexicon = loadLexicon(a);
   for (int index : lexicon.candidates(form)) printRecord(out, lexiconNarratorJson(lexicon.at(index)));
 }

@@ -313,6 +313,12 @@ def build(taqrib_text, kashif_text, ar280_text):
                 # al-Kashif's edition at times drops the last digit («توفي 23» for 230)
                 if year and min(abs(year - e["death_hijri_num"]), abs(10 * year - e["death_hijri_num"])) > 1:
                     disagreements.append(f"{e['key']}: century rule gives {e['death_hijri_num']}, {source} {year}")
+                    # the same year in another century («أربع وتسعين» of the third tabaqa is 94,
+                    # as al-Kashif writes it): the cross-check's century holds
+                    if year >= 10 and year % 100 == e["death_hijri_num"] % 100 and year != e["death_hijri_num"]:
+                        e["death_hijri_num"], e["death_how"] = year, "century from " + source
+                        disagreements[-1] += f" → {year}"
+                        break
     rules = [resolve_rule(r, index) for r in rules]
     return entries, rules, unnumbered, kashif, ar280, problems, disagreements
 

@@ -21,7 +21,8 @@ ORDINALS = [
     ("الرابعة", 4), ("الخامسة", 5), ("السادسة", 6), ("السابعة", 7), ("الثامنة", 8),
     ("التاسعة", 9), ("العاشرة", 10),
 ]
-_ORDINAL_ALT = "|".join(re.escape(o) for o, _ in ORDINALS)
+# the edition at times writes the closing ة as ه («من الثالثه»)
+_ORDINAL_ALT = "|".join(re.escape(o).replace("ة", "[ةه]") for o, _ in ORDINALS)
 TABAQA_RE = re.compile(
     r"(?:^|\s)(من\s+(?:(?:كبار|صغار|أوساط|أواسط|رؤوس|رءوس)\s+)?(?:الطبقة\s+)?(" + _ORDINAL_ALT + r"))(?=\s|$)")
 
@@ -247,7 +248,7 @@ def parse_entry(number, raw_text):
     text = " ".join(raw_text.replace("[", " ").replace("]", " ").split())
     body, symbols = split_symbols(text)
     tab = TABAQA_RE.search(body)
-    tabaqa = dict(ORDINALS)[tab.group(2)] if tab else None
+    tabaqa = dict(ORDINALS)[re.sub("ه(?=$| )", "ة", tab.group(2))] if tab else None
     tabaqa_text = tab.group(1) if tab else None
     # The first word is the name, even when it reads like a verdict («مستور»).
     verdict_m = VERDICT_RE.search(body, len(body.split()[0]) if body else 0)
@@ -273,6 +274,10 @@ def parse_entry(number, raw_text):
             and (tabaqa in (None, 1)):
         tier = "sahabi"
         verdict = verdict or None
+    if tier == "sahabi" and verdict and not re.match(r"(?:ال)?صحابي|صحابية|له صحبة|لها صحبة|له رؤية|لها رؤية", verdict):
+        # the word that placed him was a description («أم المؤمنين», «شهد أحدا»): his
+        # standing is that of a Companion; Ibn Hajar's words stay in the biography
+        verdict = "صحابية" if " بنت " in " " + name_text + " " or name_text.startswith("أم ") else "صحابي"
     if tier == "sahabi" and tabaqa is None:
         # his introduction: the first tabaqa is the Companions'
         tabaqa = 1

@@ -98,7 +98,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
     else if (u.studentNames.contains(m.form)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c)));
-    if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 8;  // a student before his teacher
+    if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 20;  // a student before his teacher: no
     if (n.death && u.death && n.death + 5 < u.death && n.tabaqa && u.tabaqa) s -= 1;
   }
   if (down >= 0) {
@@ -106,7 +106,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
     else if (d.teacherNames.contains(m.form)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down)));
-    if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 8;
+    if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 20;
   }
   return s;
 }
@@ -148,6 +148,11 @@ void NameResolver::learn(const std::vector<int>& resolved) {
   for (size_t k = 0; k < resolved.size(); ++k) {
     if (resolved[k] < 0) continue;
     ++prior_[resolved[k]];
-    if (k + 1 < resolved.size() && resolved[k + 1] >= 0) ++pairs_[pairKey(resolved[k + 1], resolved[k])];
+    if (k + 1 >= resolved.size() || resolved[k + 1] < 0) continue;
+    // a link whose generations run backwards is a misreading, not evidence
+    const int teacherTabaqa = lexicon_.at(resolved[k + 1]).tabaqa;
+    const int studentTabaqa = lexicon_.at(resolved[k]).tabaqa;
+    if (teacherTabaqa && studentTabaqa && teacherTabaqa > studentTabaqa) continue;
+    ++pairs_[pairKey(resolved[k + 1], resolved[k])];
   }
 }

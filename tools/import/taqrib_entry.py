@@ -231,6 +231,13 @@ NISBA_RE = re.compile(r"(?:^|\s)(ال\S+ي)(?=\s|$)")
 SPELLING_RE = re.compile(r"\s(?:بضم|بفتح|بكسر|بالضم|بالفتح|بالكسر|بالتصغير|مصغر|مكبر|بمهملة|بمهملات|بمعجمة|بالمعجمة|بالمهملة|بالتحتانية|بالموحدة|بالنون|بالمثلثة|بالقاف|بالفاء)\b.*?(?=\s(?:أبو|أبا|يكنى|ال\S+ي\s|ثقة|صدوق|مقبول|$))")
 
 
+# Words of an entry's name part that describe, not name («الحافظ», «المعروف»).
+NOT_BY_NAMES = {"الحافظ", "الفقيه", "القاضي", "الإمام", "الكبير", "الصغير", "الأكبر", "الأصغر", "المعروف",
+                "الزاهد", "العابد", "المقرىء", "المقرئ", "الصحابي", "الجليل", "المشهور", "الأول", "الثاني",
+                "المؤذن", "الأمير", "الخليفة", "الشاعر", "التابعي", "المفسر", "النحوي", "الحميراء", "المؤمنين",
+                "الله", "الرحمن", "البصرة", "الكوفة", "المدينة", "الشام", "اليمن", "مكة", "البيت", "العدل"}
+
+
 def name_as_usual(text):
     """Ibn Hajar's edition writes ابن between every two names; the usual form is بن."""
     words = text.split()
@@ -289,6 +296,12 @@ def parse_entry(number, raw_text):
     for m in NISBA_RE.finditer(name_text):
         if m.group(1) not in nisbas and m.group(1) not in ("الصحابي", "النبي"):
             nisbas.append(m.group(1))
+    # «الأعرج», «الطويل», «الأحول»: a by-name that chains use alone, like a nisba
+    in_nasab = {w for part in parts for w in part.split()}
+    for word in re.split(r"\s(?:مولى|مولاهم|مولاة|زوج|أخو|أخي|ابن أخي|صاحب)\s", name_text)[0].split():
+        if word.startswith("ال") and len(word) > 3 and word not in nisbas and word not in in_nasab \
+                and word not in NOT_BY_NAMES and not word.endswith("ي"):
+            nisbas.append(word)
     entry = {
         "key": f"taqrib-{number}",
         "number": number,

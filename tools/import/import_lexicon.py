@@ -287,10 +287,17 @@ def build(taqrib_text, kashif_text, ar280_text):
             # bare name): keep the forms that begin as one of his own names do,
             # or with a nisba or laqab
             starts = {name_key(f).split()[0] for f in e["forms"]}
+            kunya = name_key(e["kunya_ar"] or "")
+            nasab = name_key(" بن ".join(e["parts"][:2]))
             for n in a["namings"]:
                 n = " ".join(str(n).split())
                 key = name_key(n)
                 if not key or (key.split()[0] not in starts and not key.startswith("ال")):
+                    continue
+                # a kunya or a nasab that is not his (another man's, in the table's list) is left out
+                if key.startswith(("ابو ", "ام ")) and not (kunya and key.startswith(kunya)):
+                    continue
+                if " بن " in key and not key.startswith(("ابن ", "ابو ", "ام ")) and not (key + " ").startswith(nasab + " "):
                     continue
                 if key not in seen and len(plain(n)) > 1:
                     seen.add(name_key(n))

@@ -297,7 +297,8 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
         if (l.narrator == kProphet) {
           link["narrator"] = "prophet";
           id = "prophet";
-        } else if (l.narrator >= 0) {
+        } else if (l.narrator >= 0 && !inRoute.count(s(keyOf(l.narrator)))) {
+          // (one man twice in a route is a misreading of the second mention: it stays as written)
           link["narrator"] = s(keyOf(l.narrator));
           link["name"] = s(l.mention.written);
           id = link["narrator"].get<std::string>();

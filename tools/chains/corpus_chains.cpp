@@ -124,8 +124,9 @@ QString tabaqaText(const LexiconNarrator& n) {
 QString displayName(const LexiconNarrator& n) {
   if (n.parts.isEmpty()) return n.name_ar.section(u' ', 0, 3);
   if (n.parts.size() == 1) return n.nisbas.isEmpty() ? n.parts.front() : n.parts.front() + u' ' + n.nisbas.front();
-  const qsizetype words = n.parts[0].count(u' ') + 1 + 1 + n.parts[1].count(u' ') + 1;
-  return n.name_ar.section(u' ', 0, int(words) - 1);
+  // (built from the parts: the entry's words may hold a note on spelling, «وهيب بالتصغير بن خالد»)
+  const bool daughter = n.name_ar.startsWith(n.parts[0] + QStringLiteral(" بنت "));
+  return n.parts[0] + (daughter ? QStringLiteral(" بنت ") : QStringLiteral(" بن ")) + n.parts[1];
 }
 
 void setOptional(Json& o, const char* key, const QString& value) {

@@ -113,10 +113,18 @@ QString deathText(const LexiconNarrator& n) {
   return (n.death_how == u"approximate" ? QStringLiteral("نحو %1 هـ") : QStringLiteral("%1 هـ")).arg(n.death);
 }
 
+// «من كبار العاشرة» → «كبار الطبقة العاشرة»; a Companion whom Ibn Hajar gives
+// no tabaqa is of the first, the Companions'.
 QString tabaqaText(const LexiconNarrator& n) {
   QString t = n.tabaqa_ar;
   if (t.startsWith(QStringLiteral("من "))) t = t.mid(3);
-  return t.isEmpty() ? QString() : QStringLiteral("الطبقة: ") + t;
+  if (t.isEmpty()) return n.tabaqa == 1 && n.isCompanion() ? QStringLiteral("صحابي") : QString();
+  if (t.contains(QStringLiteral("الطبقة"))) return t;
+  static const QStringList parts = {QStringLiteral("كبار"), QStringLiteral("صغار"), QStringLiteral("أوساط"),
+                                    QStringLiteral("أواسط"), QStringLiteral("رؤوس"), QStringLiteral("رءوس")};
+  const QString first = t.section(u' ', 0, 0);
+  if (parts.contains(first)) return first + QStringLiteral(" الطبقة ") + t.section(u' ', 1);
+  return QStringLiteral("الطبقة ") + t;
 }
 
 // His name and his father's as the entry writes them («رملة بنت أبي سفيان»),

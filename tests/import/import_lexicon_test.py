@@ -71,6 +71,13 @@ class TaqribEntryTest(unittest.TestCase):
                 with self.subTest(entry=number, field=field):
                     self.assertEqual(entry[field], value)
 
+    def test_what_he_is_known_as(self):
+        for text, known in (("أحمد ابن محمد ابن موسى أبو العباس السمسار المعروف بمردويه ثقة حافظ من العاشرة خ", "مردويه"),
+                            ("معاوية ابن عمرو ابن المهلب الأزدي أبو عمرو البغدادي ويعرف بابن الكرماني ثقة من صغار "
+                             "التاسعة ع", "ابن الكرماني")):
+            with self.subTest(known=known):
+                self.assertEqual(parse_entry(1, text)["known_as_ar"], known)
+
     def test_the_usual_bin_between_names(self):
         entry = parse_entry(1, TEXT[1])
         self.assertTrue(entry["name_ar"].startswith("أحمد بن إبراهيم بن خالد"))

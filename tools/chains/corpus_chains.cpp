@@ -197,6 +197,15 @@ Json lexiconRecord(const LexiconNarrator& n, const QString& shownName, const QSt
   return o;
 }
 
+// «عن أبيه», «حدثني أبي», «عن جده»: how a son names him, not a name to know him by.
+bool isKinForm(const QString& written) {
+  static const QStringList kin = {QStringLiteral("أبيه"), QStringLiteral("أبي"), QStringLiteral("جده"),
+                                  QStringLiteral("جدي"),  QStringLiteral("أخي"), QStringLiteral("عمه"),
+                                  QStringLiteral("عمي"),  QStringLiteral("أمه"), QStringLiteral("أمي"),
+                                  QStringLiteral("خالي"), QStringLiteral("مولاي")};
+  return kin.contains(written.trimmed());
+}
+
 IsnadCollection collectionOfFile(const QString& name) {
   if (name.startsWith(u"1-")) return IsnadCollection::Bukhari;
   if (name.startsWith(u"2-")) return IsnadCollection::Muslim;
@@ -371,7 +380,7 @@ ChainsReport writeCorpusChains(const QString& corpusDir, const QString& curatedN
     QString usual;
     int most = 0;
     for (const auto& [form, count] : formsUsed[index])
-      if (count > most) {
+      if (count > most && !isKinForm(form)) {
         most = count;
         usual = form;
       }

@@ -95,9 +95,7 @@ QString cleanWritten(QString w) {
 class Reader {
  public:
   Reader(const QString& text, const NarratorLexicon& lexicon, bool embedded = true)
-      : text_(text), lexicon_(lexicon), t_(tokenizeIsnadText(text, kMaxChainTokens)), embedded_(embedded) {
-    buildNameWords();
-  }
+      : text_(text), lexicon_(lexicon), t_(tokenizeIsnadText(text, kMaxChainTokens)), embedded_(embedded) {}
 
   ChainReading read();
 
@@ -111,7 +109,9 @@ class Reader {
     static const QString none;
     return i < t_.size() ? t_[i].word : none;
   }
-  bool nameLike(const QString& w) const { return isNameLink(w) || nameWords_.contains(w) || w.startsWith(u"ال"); }
+  bool nameLike(const QString& w) const {
+    return isNameLink(w) || w.startsWith(u"ال") || (lexicon_.isNameWord(w) && transmissionWord(w).isEmpty());
+  }
   bool startsName(size_t i) const;
   bool isProphetAt(size_t i, size_t* end) const;
   std::optional<QString> readVia(size_t& i) const;
@@ -130,7 +130,6 @@ class Reader {
     const QString rest = w.mid(1);
     return rest.size() > 1 && (lexicon_.isNameStart(narratorNameForm(rest)) || rest == u"ابو" || rest == u"ابن" || rest == u"ام");
   }
-  void buildNameWords();
   std::vector<MentionRoute> routesOf(const std::vector<Segment>& segments) const;
   bool sameNarratorLikely(const QString& a, const QString& b) const;
   void addEmbeddedChains(ChainReading& reading) const;
@@ -139,26 +138,9 @@ class Reader {
   const NarratorLexicon& lexicon_;
   std::vector<IsnadToken> t_;
   bool embedded_ = true;
-  QSet<QString> nameWords_;
   mutable bool pendingConjunction_ = false;
   std::vector<size_t> groupAt_;  // per segment: steps read before «كلهم»/«جميعا», 0 when none
 };
-
-void Reader::buildNameWords() {
-  // The first and later words of the lexicon's forms are names; the
-  // lexicon is shared, so this set is made once per lexicon.
-  static const NarratorLexicon* cachedFor = nullptr;
-  static QSet<QString> cached;
-  if (cachedFor != &lexicon_) {
-    cached.clear();
-    for (const LexiconNarrator& n : lexicon_.narrators())
-      for (const QString& f : n.forms)
-        for (const QString& w : narratorNameForm(f).split(u' ', Qt::SkipEmptyParts)) cached.insert(w);
-    for (const QString& w : transmissionWords().keys()) cached.remove(w);
-    cachedFor = &lexicon_;
-  }
-  nameWords_ = cached;
-}
 
 bool Reader::isProphetAt(size_t i, size_t* end) const {
   const QString& w = word(i);
@@ -217,9 +199,9 @@ std::optional<QString> Reader::readVia(size_t& i) const {
       continue;
     }
     // «ويذكر عن أبي خالد», «أنه حدثه عن أبي هريرة»: how he has it, then from whom
-    if (next.isEmpty() || next == u"عن" && via != u"قال" && via != u"ان" && via != u"انه" && via != u"يذكر" &&
-                              via != u"يروي" && !isReportedWord(via))
-      break;
+    const bool fromWhom = via == u"قال" || via == u"ان" || via == u"انه" || via == u"يذكر" || via == u"يروي" ||
+                          isReportedWord(via);
+    if (next.isEmpty() || (next == u"عن" && !fromWhom)) break;
     if (isGroupWord(word(i))) break;
     via = next;
     ++i;

@@ -129,6 +129,7 @@ void NarratorLexicon::index() {
       seen.insert(f);
       forms_[f].push_back(i);
       nameStarts_.insert(f.section(u' ', 0, 0));
+      for (const QString& w : f.split(u' ', Qt::SkipEmptyParts)) nameWords_.insert(w);
     }
   }
   for (int r = 0; r < int(rules_.size()); ++r) ruleIndex_[rules_[size_t(r)].form].push_back(r);

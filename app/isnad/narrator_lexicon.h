@@ -60,6 +60,8 @@ class NarratorLexicon {
   const std::vector<int>& candidates(const QString& nameForm) const;
   // Whether some form of some narrator starts with this word.
   bool isNameStart(const QString& word) const { return nameStarts_.contains(word); }
+  // Whether the word stands anywhere in some narrator's form.
+  bool isNameWord(const QString& word) const { return nameWords_.contains(word); }
   // The rules for a form, teacher-specific ones first.
   std::vector<const LexiconRule*> rulesFor(const QString& nameForm) const;
 
@@ -72,4 +74,5 @@ class NarratorLexicon {
   QHash<QString, std::vector<int>> forms_;
   QHash<QString, std::vector<int>> ruleIndex_;
   QSet<QString> nameStarts_;
+  QSet<QString> nameWords_;
 };

@@ -167,7 +167,9 @@ TEST_F(IsnadReaderTest, TheCorpusSplitKeepsEveryCharacter) {
       ASSERT_FALSE(matn.trimmed().isEmpty()) << record["id"];
       const ChainReading reading = readChainText(sanad + matn, *lexicon_);
       ASSERT_LE(reading.sanadEnd, sanad.size() + matn.size());
-      if (!sanad.isEmpty()) EXPECT_FALSE(sanad.back().isLetter() && matn.front().isLetter()) << record["id"];
+      if (!sanad.isEmpty()) {
+        EXPECT_FALSE(sanad.back().isLetter() && matn.front().isLetter()) << record["id"];
+      }
     }
   }
   EXPECT_EQ(records, 16658u);

@@ -9,8 +9,10 @@ ResolvedRoute topDown(const MentionRoute& route, const std::vector<int>& resolve
     link.mention = route[k];
     link.narrator = resolved[k];
     if (resolved[k] == kUnresolved && !route[k].prophet) link.candidates = resolver.candidates(route, k, resolved);
-    // the word before a mention tells how the narrator below received from him
-    link.via = k + 1 < route.size() ? route[k + 1].wordBefore : QString();
+    // the word before a mention tells how the narrator below received from him,
+    // unless a word after his name says it more exactly («أن الأعرج حدثه»)
+    if (k + 1 < route.size())
+      link.via = route[k + 1].wordAfter.isEmpty() ? route[k + 1].wordBefore : route[k + 1].wordAfter;
     out.push_back(std::move(link));
   }
   return out;

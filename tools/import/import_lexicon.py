@@ -227,10 +227,25 @@ def join_ar280(entries, ar280):
     return joined
 
 
-def resolve_names(names, index, self_key):
+def resolve_names(names, index, entry, by_key, side):
+    """al-Dhahabi's teachers («عن …») or students («وعنه …») as lexicon keys where one man fits:
+    a teacher of a generation no later than the entry's (a student no earlier), in the six books,
+    and, among several, the one all six books narrate from."""
     out = []
     for n in names:
-        keys = [k for k in index.lookup(n) if k != self_key]
+        keys = [k for k in index.lookup(n) if k != entry["key"]]
+        if len(keys) > 1:
+            def fits(k):
+                other = by_key[k]
+                if not other["symbols"] or other["symbols"] == ["تمييز"]:
+                    return False
+                if entry["tabaqa"] and other["tabaqa"]:
+                    return other["tabaqa"] <= entry["tabaqa"] if side == "teachers" else other["tabaqa"] >= entry["tabaqa"]
+                return True
+            keys = [k for k in keys if fits(k)]
+            if len(keys) > 1:
+                famous = [k for k in keys if "ع" in by_key[k]["symbols"]]
+                keys = famous if len(famous) == 1 else keys
         out.append({"name": n, "key": keys[0]} if len(keys) == 1 else {"name": n})
     return out
 
@@ -274,6 +289,7 @@ def build(taqrib_text, kashif_text, ar280_text):
         for f in entry_forms(e):
             index.add(f, e["key"])
     k_join = join_kashif(entries, kashif)
+    by_key = {e["key"]: e for e in entries}
     a_join = join_ar280(entries, ar280)
     disagreements = []
     for e in entries:
@@ -306,8 +322,8 @@ def build(taqrib_text, kashif_text, ar280_text):
         k = k_join.get(e["key"])
         if k:
             e["kashif_number"] = k["number"]
-            e["teachers"] = resolve_names(k["teachers"], index, e["key"])
-            e["students"] = resolve_names(k["students"], index, e["key"])
+            e["teachers"] = resolve_names(k["teachers"], index, e, by_key, "teachers")
+            e["students"] = resolve_names(k["students"], index, e, by_key, "students")
         checks = [("kashif", k and k["death"]), ("ar280", a and a["death"])]
         if e["death_how"] == "as written" and e["death_hijri_num"] < 100 and e["grade_tier"] != "sahabi":
             # no tabaqa to give the century: a cross-check with the same last two digits does

@@ -37,6 +37,14 @@ const QString kTwoNarrators = treeJson({R"({"id":"a","nid":7,"l":0,"x":0.5,"y":0
 // Bukhari 1 and Muslim 2 with trees, Bukhari 3 without; Riyad 30 linked to
 // Bukhari 1, Riyad 31 with a tree row of its own but no link, Muslim 4 with a
 // document that cannot be read.
+// The page's tree saved as tree.svg in dir, read back; empty when it could not be saved.
+QString savedSvgText(IsnadTreeScreen* page, const QTemporaryDir& dir) {
+  const QString svg = dir.filePath("tree.svg");
+  QFile file(svg);
+  if (!page->saveImage(svg) || !file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
 class IsnadTreeScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,11 +129,8 @@ TEST_F(IsnadTreeScreenTest, ANarratorCardOpensItsPageAndAnUnknownNarratorDoesNot
 TEST_F(IsnadTreeScreenTest, SavesTheTreeAsSvgOrPngAndNeverLeavesAHalfWrittenFile) {
   IsnadTreeScreen* page = open(1);
   QTemporaryDir dir;
-  const QString svg = dir.filePath("tree.svg");
-  ASSERT_TRUE(page->saveImage(svg));
-  QFile file(svg);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(file.readAll());
+  const QString text = savedSvgText(page, dir);
+  ASSERT_FALSE(text.isEmpty());
   EXPECT_TRUE(text.contains("<svg"));
   EXPECT_TRUE(text.contains("عمر بن الخطاب"));
 
@@ -170,11 +175,8 @@ TEST_F(IsnadTreeScreenTest, ASavedPictureCarriesTheLegendAndNoOpenMarks) {
   EXPECT_LT(drawing.pictureSize().height(), 540 + 80);
 
   QTemporaryDir dir;
-  const QString svg = dir.filePath("tree.svg");
-  ASSERT_TRUE(page->saveImage(svg));
-  QFile file(svg);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(file.readAll());
+  const QString text = savedSvgText(page, dir);
+  ASSERT_FALSE(text.isEmpty());
   // The tree has a companion and a trustworthy narrator: every other tier
   // name comes from the legend.
   for (const QString& tier : {"النبي ﷺ", "صدوق", "ضعيف", "المصنف"}) {

@@ -27,6 +27,7 @@ const QHash<QString, QString>& transmissionWords() {
       {u"حدثها"_qs, u"حدثها"_qs},   {u"اخبراه"_qs, u"أخبراه"_qs}, {u"حدثاه"_qs, u"حدثاه"_qs},   {u"حدثته"_qs, u"حدثته"_qs},   {u"حدثتهم"_qs, u"حدثتهم"_qs},   {u"قالا"_qs, u"قالا"_qs},     {u"قالوا"_qs, u"قالوا"_qs},
       {u"يحدثه"_qs, u"يحدثه"_qs},   {u"رواه"_qs, u"رواه"_qs},     {u"يذكر"_qs, u"يذكر"_qs},
       {u"يروي"_qs, u"يروى"_qs},   {u"يقولان"_qs, u"يقولان"_qs}, {u"كتب"_qs, u"كتب"_qs},
+      {u"سالت"_qs, u"سألت"_qs},     {u"سال"_qs, u"سأل"_qs},       {u"تابعه"_qs, u"تابعه"_qs},       {u"زاد"_qs, u"زاد"_qs},
   };
   return words;
 }
@@ -113,12 +114,15 @@ class Reader {
     return isNameLink(w) || w.startsWith(u"ال") || (lexicon_.isNameWord(w) && transmissionWord(w).isEmpty());
   }
   bool startsName(size_t i) const;
+  bool accusativeNameAt(size_t i) const;
+  bool unnamedTeachersAt(size_t i, size_t* end) const;
   bool isProphetAt(size_t i, size_t* end) const;
   std::optional<QString> readVia(size_t& i) const;
   std::optional<NameMention> readName(size_t& i, const QString& via) const;
   void skipHonorifics(size_t& i, NameMention* m) const;
   bool skipGroupWords(size_t& i) const;
-  bool nameFollowedByTransmission(size_t i);
+  bool nameFollowedByTransmission(size_t i, int depth = 0);
+  bool companionNamedAt(size_t i);
   bool isWordingNote(size_t& i, std::vector<Step>& segment) const;
   // A second name right after the first, then a transmission word: the same man named again.
   bool appositionFollows(size_t i) const {
@@ -155,9 +159,27 @@ bool Reader::isProphetAt(size_t i, size_t* end) const {
   return false;
 }
 
+// «أن أنسا حدثهم», «سمع جابرا»: after «أن» and «سمع» a name takes the
+// accusative, and a plain name is written with a final alif.
+bool Reader::accusativeNameAt(size_t i) const {
+  static const QSet<QString> governing = {u"ان"_qs, u"وان"_qs, u"انه"_qs, u"سمع"_qs, u"سمعت"_qs, u"سمعنا"_qs};
+  const QString& w = word(i);
+  return i > 0 && governing.contains(word(i - 1)) && w.size() > 3 && w.endsWith(u'ا') &&
+         lexicon_.isNameStart(narratorNameForm(w.chopped(1)));
+}
+
+// «حدثنا عدة من أصحابنا»: teachers the compiler does not name, one step of the chain.
+bool Reader::unnamedTeachersAt(size_t i, size_t* end) const {
+  if (word(i) != u"عده" || word(i + 1) != u"من" || !word(i + 2).startsWith(u"اصحاب")) return false;
+  *end = i + 3;
+  return true;
+}
+
 bool Reader::startsName(size_t i) const {
   size_t end = 0;
   if (isProphetAt(i, &end)) return true;
+  if (unnamedTeachersAt(i, &end)) return true;
+  if (accusativeNameAt(i)) return true;
   const QString& w = word(i);
   if (w == u"ابيه" || w == u"جده" || w == u"ابي" || w == u"جدي" || isKinWord(w)) return true;
   if (w.isEmpty() || transmissionWord(w).size() || isExplanation(w) || w == u"ح") return false;
@@ -181,6 +203,8 @@ std::optional<QString> Reader::readVia(size_t& i) const {
   if (word(i) == u"ان" && word(i + 1) == u"شاء" && word(i + 2) == u"الله") i += 3;
   // «عن حديث عائشة»
   if (word(i) == u"حديث" && startsName(i + 1)) ++i;
+  // «حدثنا والله أبو ذر»: an oath between the word and the teacher
+  if (word(i) == u"والله" && startsName(i + 1)) ++i;
   // «قال حدثنا», «أنه سمع», «يقول سمعت»: the second word is the one that tells how.
   while (true) {
     if ((word(i) == u"قرات" || word(i) == u"قري") && word(i + 1) == u"علي") {
@@ -236,6 +260,13 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
   if (isProphetAt(i, &end)) {
     m.prophet = true;
     i = end;
+  } else if (unnamedTeachersAt(i, &end)) {
+    i = end;
+  } else if ((word(i) == u"ابيه" || word(i) == u"جده") && startsName(i + 1) && lexicon_.isNameStart(narratorNameForm(word(i + 1))) &&
+             !word(i + 1).startsWith(u"ابي") && word(i + 1) != u"ابو") {
+    // «سمع جده عبد الله بن صفوان»: the kinsman named, read by his name
+    i = i + 1;
+    return readName(i, via);
   } else if (word(i) == u"ابيه" || (word(i) == u"ابي" && !nameLike(word(i + 1)))) {
     m.relative = NameMention::Relative::Father;
     ++i;
@@ -265,7 +296,7 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
     }
   }
   QStringList written;
-  for (size_t k = start; k < i; ++k) written << t_[k].word;
+  for (size_t k = start; k < i; ++k) written << (k == start && accusativeNameAt(k) ? t_[k].word.chopped(1) : t_[k].word);
   m.form = narratorNameForm(written.join(u' '));
   const bool conjunction = pendingConjunction_;
   pendingConjunction_ = false;
@@ -328,7 +359,7 @@ bool Reader::skipGroupWords(size_t& i) const {
   return group;
 }
 
-bool Reader::nameFollowedByTransmission(size_t i) {
+bool Reader::nameFollowedByTransmission(size_t i, int depth) {
   size_t k = i;
   const std::optional<NameMention> m = readName(k, {});
   if (!m) return false;
@@ -344,7 +375,27 @@ bool Reader::nameFollowedByTransmission(size_t i) {
     k = next;
   }
   const QString next = transmissionWord(word(k));
-  return !next.isEmpty() && next != u"ان";
+  // «وقال ابن المسيب إن أبا هريرة قال»: «أن» passes the report on when another teller follows
+  if (next == u"ان") return depth < 2 && nameFollowedByTransmission(k + 1, depth + 1);
+  // «أن الحارث بن هشام سأل رسول الله»: a question put to someone is the story, not a chain
+  return !next.isEmpty() && next != u"سال" && next != u"سالت";
+}
+
+// «قال قال عمر رضي الله عنه …», «قال ابن المسيب قال أبو هريرة أتي رسول
+// الله …»: a Companion whose words follow is the chain's last narrator, though
+// no transmission word comes after him. Known by the blessing after his name,
+// or by a Companion whom the name names first (not a later man who bore the
+// same kunya).
+bool Reader::companionNamedAt(size_t i) {
+  size_t k = i;
+  const std::optional<NameMention> m = readName(k, {});
+  if (!m || m->prophet || m->relative != NameMention::Relative::None) return false;
+  if (m->honoured) return true;
+  const std::vector<int>& list = lexicon_.candidates(m->form);
+  return std::any_of(list.begin(), list.end(), [&](int c) {
+    const QString name = narratorNameForm(lexicon_.at(c).name_ar);
+    return lexicon_.at(c).isCompanion() && (name == m->form || name.startsWith(m->form + u' '));
+  });
 }
 
 // «… جميعا عن يزيد، قال أبو بكر حدثنا يزيد بن هارون»: whose wording follows,
@@ -401,6 +452,15 @@ ChainReading Reader::read() {
   while (!done && i < t_.size()) {
     const size_t viaStart = i;
     std::optional<QString> via = readVia(i);
+    // «قال أنس كان أبو ذر يحدث أن …»: the teller, then how he used to tell it
+    size_t teller = i + 1;
+    size_t prophetEnd = 0;
+    if (!via && !segments.back().empty() && word(i) == u"كان" && !isProphetAt(i + 1, &prophetEnd) &&
+        startsName(i + 1) && nameFollowedByTransmission(i + 1)) {
+      readName(teller, {});
+      via = transmissionWords().value(transmissionWord(word(teller)));
+      ++i;
+    }
     if (!via) {
       // «… رضي الله عنه على المنبر قال سمعت رسول الله»: a few words of setting
       // between a Companion and the Prophet's words.
@@ -425,13 +485,17 @@ ChainReading Reader::read() {
         (*via == u"قال" || *via == u"قال لي"))
       suspended = true;
     if ((*via == u"قال" || *via == u"قالت") && isWordingNote(i, segments.back())) continue;
+
     const bool topIsCompanion = !segments.back().empty() && segments.back().back().names.back().honoured;
     const bool weakVia = *via == u"أن" || *via == u"قال" || *via == u"قالت" || *via == u"يقول" || *via == u"تقول";
+    bool companionTells = false;
     if (weakVia && !segments.back().empty()) {
       // «أن فلانا» opens a story unless he goes on to tell it from someone
       size_t end = 0;
       const bool prophet = isProphetAt(i, &end);
-      if (!prophet && !nameFollowedByTransmission(i)) {
+      companionTells = !prophet && !nameFollowedByTransmission(i) && *via == u"قال" && companionNamedAt(i);
+      if (!prophet && !nameFollowedByTransmission(i) && !companionTells) {
+        reading.topWord = *via;
         if (topIsCompanion || *via != u"أن") sanadEnd = (*via == u"أن") ? t_[viaStart].start : t_[i - 1].end;
         else sanadEnd = t_[viaStart].start;
         break;
@@ -457,6 +521,7 @@ ChainReading Reader::read() {
       sanadEnd = t_[viaStart].start;
       break;
     }
+    if (companionTells) step.names.back().honoured = true;
     // «أن الأعرج حدثه أنه سمع»: the word after the name tells how he was heard
     if (isReportedWord(word(i))) {
       step.names.back().wordAfter = transmissionWords().value(word(i));
@@ -468,9 +533,14 @@ ChainReading Reader::read() {
       skipHonorifics(i, nullptr);
       if (word(i) == u"يقول" || word(i) == u"قال") ++i;
       sanadEnd = t_[i - 1].end;
-      break;
+      // «… قال رسول الله ﷺ ح وحدثنا …»: a second chain to the same words
+      if (word(i) != u"ح") break;
+      ++i;
+      segments.emplace_back();
+      groupAt_.push_back(0);
+      continue;
     }
-    const bool joining = isJoiningGroupWord(word(i)) && segments.size() > 1;
+    const bool joining = (isJoiningGroupWord(word(i)) || (isGroupWord(word(i)) && isJoiningGroupWord(word(i + 1)))) && segments.size() > 1;
     if (skipGroupWords(i) && joining) groupAt_[segments.size() - 1] = segments.back().size();
     const bool furtherChain = word(i) == u"وقال" && i > 0 && t_[i - 1].pauseAfter && startsName(i + 1) &&
                               !segments.back().back().names.back().honoured;
@@ -504,7 +574,10 @@ void Reader::addEmbeddedChains(ChainReading& reading) const {
   if (!embedded_) return;
   static const QSet<QString> openers = {u"وقال"_qs,   u"وحدثني"_qs, u"وحدثنا"_qs, u"وحدثنيه"_qs, u"وحدثناه"_qs,
                                         u"واخبرنا"_qs, u"واخبرني"_qs, u"رواه"_qs,   u"ورواه"_qs,   u"ويذكر"_qs,
-                                        u"ويروي"_qs};
+                                        u"ويروي"_qs,   u"تابعه"_qs,   u"وتابعه"_qs,  u"زاد"_qs,     u"وزاد"_qs};
+  // «تابعه إسماعيل عن أيوب», «زاد ابن نمير عن هشام»: a narrator who tells the
+  // same report as one of the chain above, and goes on with it.
+  static const QSet<QString> following = {u"تابعه"_qs, u"وتابعه"_qs, u"زاد"_qs, u"وزاد"_qs};
   const std::vector<IsnadToken> all = tokenizeIsnadText(text_, kMaxEmbeddedTokens);
   const std::vector<MentionRoute> main = reading.routes;
   for (size_t p = 1; p < all.size(); ++p) {
@@ -514,11 +587,12 @@ void Reader::addEmbeddedChains(ChainReading& reading) const {
     if (!openers.contains(all[p].word)) continue;
     Reader sub(text_.mid(all[p].start), lexicon_, false);
     const ChainReading further = sub.read();
+    const bool joinsAbove = further.kind == ChainKind::Leaning || following.contains(all[p].word);
     for (MentionRoute route : further.routes) {
       size_t named = 0;
       for (const NameMention& m : route) named += m.prophet ? 0 : 1;
       if (named < 2) continue;
-      if (further.kind == ChainKind::Leaning) {
+      if (joinsAbove && !route.back().prophet) {
         bool joined = false;
         for (const MentionRoute& above : main) {
           for (size_t k = 0; k < above.size() && !joined; ++k) {
@@ -609,4 +683,16 @@ std::vector<MentionRoute> Reader::routesOf(const std::vector<Segment>& segments)
 
 ChainReading readChainText(const QString& text, const NarratorLexicon& lexicon) {
   return Reader(text, lexicon).read();
+}
+
+bool namesProphetEarly(const QString& text, qsizetype words) {
+  const std::vector<IsnadToken> t = tokenizeIsnadText(text, words);
+  for (size_t i = 0; i < t.size(); ++i) {
+    const QString& w = t[i].word;
+    if (w == u"النبي" || w == u"للنبي" || w == u"والنبي" || w == u"بالنبي") return true;
+    const bool nextIsAllah = i + 1 < t.size() && t[i + 1].word == u"الله";
+    if (nextIsAllah && (w == u"رسول" || w == u"نبي" || w == u"لرسول" || w == u"برسول" || w == u"يارسول"))
+      return true;
+  }
+  return false;
 }

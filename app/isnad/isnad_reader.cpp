@@ -18,6 +18,26 @@ ResolvedRoute topDown(const MentionRoute& route, const std::vector<int>& resolve
   return out;
 }
 
+// «حدثنا جرير قال خرج علينا رسول الله ﷺ …»: the chain ends with the
+// Companion's word, and his report about the Prophet reaches him.
+void reachProphet(ChainReading& chain, std::vector<std::vector<int>>& resolved, const QString& text,
+                  const NarratorLexicon& lexicon) {
+  constexpr qsizetype kWordsToLook = 40;
+  if (chain.routes.empty() || !namesProphetEarly(text.mid(chain.sanadEnd), kWordsToLook)) return;
+  for (size_t r = 0; r < chain.routes.size(); ++r) {
+    MentionRoute& route = chain.routes[r];
+    const int top = resolved[r].empty() ? kUnresolved : resolved[r].back();
+    const bool companion = route.back().honoured || (top >= 0 && lexicon.at(top).isCompanion());
+    if (route.back().prophet || !companion) continue;
+    NameMention prophet;
+    prophet.prophet = true;
+    prophet.written = QStringLiteral("رسول الله");
+    prophet.wordBefore = chain.topWord.isEmpty() ? QStringLiteral("عن") : chain.topWord;
+    route.push_back(prophet);
+    resolved[r].push_back(kProphet);
+  }
+}
+
 }  // namespace
 
 std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& records, int passes) {
@@ -37,6 +57,7 @@ std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& r
   }
   std::vector<IsnadRecordReading> out(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
+    reachProphet(chains[i], resolved[i], records[i].text, lexicon_);
     out[i].chain = std::move(chains[i]);
     for (size_t r = 0; r < out[i].chain.routes.size(); ++r)
       out[i].routes.push_back(topDown(out[i].chain.routes[r], resolved[i][r], resolver_));
@@ -47,10 +68,14 @@ std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& r
 IsnadRecordReading IsnadReader::readOne(const QString& text, IsnadCollection collection) {
   IsnadRecordReading out;
   out.chain = readChainText(text, lexicon_);
+  std::vector<std::vector<int>> resolved;
   for (const MentionRoute& route : out.chain.routes) {
-    std::vector<int> resolved;
-    for (int pass = 0; pass < 2; ++pass) resolved = resolver_.resolve(route, collection, resolved);
-    out.routes.push_back(topDown(route, resolved, resolver_));
+    std::vector<int> one;
+    for (int pass = 0; pass < 2; ++pass) one = resolver_.resolve(route, collection, one);
+    resolved.push_back(std::move(one));
   }
+  reachProphet(out.chain, resolved, text, lexicon_);
+  for (size_t r = 0; r < out.chain.routes.size(); ++r)
+    out.routes.push_back(topDown(out.chain.routes[r], resolved[r], resolver_));
   return out;
 }

@@ -1,7 +1,7 @@
 """Entries of Ibn Hajar's Taqrib, read by hand from the text, against what the importer makes of them."""
 import unittest
 
-from import_lexicon import entry_forms, resolve_rule, FormIndex
+from import_lexicon import entry_forms, reconcile_death, resolve_rule, FormIndex
 from kashif_entry import parse_kashif
 from taqrib_entry import parse_entry
 
@@ -21,6 +21,13 @@ ENTRIES = [
      dict(death_hijri_num=250, death_how="approximate")),
     (28, "أحمد ابن حماد ابن مسلم أبو جعفر المصري [لقبه زغبة] صدوق من الحادية عشرة مات سنة ست وتسعين س",
      dict(laqab_ar="زغبة", tabaqa=11, death_hijri_num=296, kunya_ar="أبو جعفر")),
+    (4309, "عبيد الله ابن عبد الله ابن عتبة ابن مسعود الهذلي أبو عبد الله المدني ثقة فقيه ثبت من الثالثة مات دون "
+           "المائة سنة أربع وتسعين وقيل سنة ثمان وقيل غير ذلك ع",
+     dict(tabaqa=3, death_hijri_num=94, death_how="explicit")),
+    # the editor's correction in brackets replaces the misprint before it
+    (2042, "زهير ابن حرب ابن شداد أبو خثيمة [خيثمة] النسائي نزيل بغداد ثقة ثبت روى عنه مسلم أكثر من ألف حديث من "
+           "العاشرة مات سنة أربع وثلاثين وهو ابن أربع وسبعين خ م د س ق",
+     dict(kunya_ar="أبو خيثمة", nisbas=["النسائي"], tabaqa=10, death_hijri_num=234)),
     (294, "إدريس ابن سنان أبو إلياس الصنعاني ابن بنت وهب ابن منبه ضعيف من السابعة فق",
      dict(grade_tier="weak", grade_ar="ضعيف", tabaqa=7, kunya_ar="أبو إلياس")),
     (2451, "سفيان ابن عيينة ابن أبي عمران ميمون الهلالي أبو محمد الكوفي ثم المكي ثقة حافظ فقيه إمام حجة إلا أنه "
@@ -88,6 +95,10 @@ class TaqribEntryTest(unittest.TestCase):
         forms = entry_forms(zuhri)
         for form in ("محمد بن مسلم", "الزهري", "ابن شهاب", "أبو بكر الزهري"):
             self.assertIn(form, forms)
+        amra = entry_forms(parse_entry(8643, TEXT[8643]))
+        for form in ("عمرة بنت عبد الرحمن", "عمرة بنت عبد الرحمن بن سعد", "عمرة بنت عبد الرحمن المدنية"):
+            self.assertIn(form, amra)
+        self.assertNotIn("ابن سعد", amra)  # her grandfather's son would be another narrator
 
     def test_a_cross_reference_names_whom_a_short_form_means(self):
         index = FormIndex()
@@ -110,6 +121,27 @@ class KashifEntryTest(unittest.TestCase):
     def test_a_name_that_starts_with_waw_after_the_conjunction(self):
         entry = parse_kashif(1, "فلان بن فلان عن الأعمش وعنه شعبة ووكيع وأبو نعيم ثقة ع")
         self.assertEqual(entry["students"], ["شعبة", "وكيع", "أبو نعيم"])
+
+
+class DeathYearTest(unittest.TestCase):
+    def test_the_other_books_show_the_century(self):
+        # (year read, how, tier, [(source, year)], year kept, disagreements reported)
+        cases = [
+            # Urwa: «أربع وتسعين» of the third tabaqa, al-Kashif 93
+            (194, "century rule", "thiqah", [("kashif", 93)], 94, 1),
+            (196, "century rule", "thiqah", [("kashif", 96)], 96, 1),
+            # a cross-check years away in the same century is reported, not followed
+            (194, "century rule", "thiqah", [("kashif", 173)], 194, 1),
+            (230, "century rule", "saduq", [("kashif", 23)], 230, 0),  # the edition's dropped digit
+            (236, "century rule", "saduq", [("kashif", None), ("ar280", 236)], 236, 0),
+            (45, "as written", "thiqah", [("kashif", 145)], 145, 0),
+            (45, "as written", "sahabi", [("kashif", 145)], 45, 0),
+        ]
+        for year, how, tier, checks, kept, reported in cases:
+            with self.subTest(year=year, checks=checks):
+                entry = dict(key="taqrib-0", death_hijri_num=year, death_how=how, grade_tier=tier)
+                self.assertEqual(len(reconcile_death(entry, checks)), reported)
+                self.assertEqual(entry["death_hijri_num"], kept)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 #include <algorithm>
 #include <map>
@@ -70,7 +71,7 @@ QString str(const Json& o, const char* key) {
 std::string s(const QString& v) { return v.toStdString(); }
 
 // Today's hand-written narrators keep their keys and ids; each is matched
-// to the lexicon entry whose name forms and death year agree with it.
+// to the lexicon entry whose name forms agree with his.
 std::map<int, QString> matchCurated(const std::vector<Json>& curated, const NarratorLexicon& lexicon,
                                     QStringList& unmatched, QStringList& matches) {
   std::map<int, QString> byIndex;
@@ -80,27 +81,42 @@ std::map<int, QString> matchCurated(const std::vector<Json>& curated, const Narr
     const bool companion = str(n, "grade_tier") == u"sahabi";
     const int death = n.contains("death_hijri_num") && n["death_hijri_num"].is_number_integer()
                           ? int(n["death_hijri_num"].get<long long>()) : 0;
-    auto fits = [&](int c) {
+    const QString fullName = narratorNameForm(str(n, "name_ar"));
+    // «سعد بن مالك»: his name and his father's, which an entry found by a
+    // shorter name must name too (Abu Hurayra's entry lists the names said to
+    // be his; others put a note on spelling between them)
+    auto bare = [](QString w) { return w.startsWith(u"ال") && w.size() > 3 ? w.mid(2) : w; };
+    const QString link = fullName.section(u' ', 1, 1);
+    const QStringList nameAndFather = link == u"بن" || link == u"بنت"
+                                          ? QStringList{bare(fullName.section(u' ', 0, 0)), bare(fullName.section(u' ', 2, 2))}
+                                          : QStringList{};
+    auto deathAgrees = [&](int c) { return !death || !lexicon.at(c).death || std::abs(lexicon.at(c).death - death) <= 3; };
+    auto fits = [&](int c, bool byFullName) {
       const LexiconNarrator& e = lexicon.at(c);
-      if (death && e.death && std::abs(e.death - death) > 3) return false;
-      return companion == e.isCompanion() || str(n, "grade_tier") == u"compiler";
+      if (companion != e.isCompanion() && str(n, "grade_tier") != u"compiler") return false;
+      if (byFullName) return true;
+      if (!deathAgrees(c)) return false;
+      QSet<QString> words;
+      for (const QString& w : narratorNameForm(e.name_ar + u' ' + e.text_ar).split(u' ')) words.insert(bare(w));
+      return std::all_of(nameAndFather.begin(), nameAndFather.end(), [&](const QString& w) { return words.contains(w); });
     };
     std::vector<int> found;
-    auto tryForm = [&](const QString& form) {
+    auto tryForm = [&](const QString& form, bool byFullName) {
       found.clear();
       for (int c : lexicon.candidates(form))
-        if (fits(c)) found.push_back(c);
-      if (found.size() > 1 && death) std::erase_if(found, [&](int c) { return !lexicon.at(c).death; });
+        if (fits(c, byFullName)) found.push_back(c);
+      // among namesakes, the one whose death year agrees
+      if (found.size() > 1 && death) std::erase_if(found, [&](int c) { return !lexicon.at(c).death || !deathAgrees(c); });
       return found.size() == 1;
     };
-    // The full name, shortened no further than name, father and grandfather;
+    // The full name, shortened no further than name and father (with the
+    // grandfather, the death years may differ by the reports each book chose);
     // then the name he is known by and the kunya, each only when it names one man.
     bool matched = false;
-    for (QString form = narratorNameForm(str(n, "name_ar")); !matched && form.count(u' ') >= 2;
-         form = form.section(u' ', 0, -2))
-      matched = tryForm(form);
+    for (QString form = fullName; !matched && form.count(u' ') >= 2; form = form.section(u' ', 0, -2))
+      matched = tryForm(form, form.count(u' ') >= 4);
     for (const char* field : {"shuhra_ar", "display_name_ar", "kunya_ar"})
-      if (!matched && !str(n, field).isEmpty()) matched = tryForm(narratorNameForm(str(n, field)));
+      if (!matched && !str(n, field).isEmpty()) matched = tryForm(narratorNameForm(str(n, field)), false);
     if (matched && !byIndex.count(found.front())) byIndex[found.front()] = key;
     else unmatched << key;
     if (matched) matches << QStringLiteral("%1 → %2 %3").arg(key, lexicon.at(found.front()).key, lexicon.at(found.front()).name_ar.left(60));

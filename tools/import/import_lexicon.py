@@ -118,11 +118,18 @@ class FormIndex:
 def entry_forms(e):
     """The forms in which a chain may name this narrator, as written."""
     parts = e["parts"]
+    # «عمرة بنت عبد الرحمن بن سعد»: a woman is her father's daughter, he his father's son
+    daughter = len(parts) > 1 and e["name_ar"].startswith(parts[0] + " بنت ")
+    first_link = " بنت " if daughter else " بن "
+
+    def nasab(n):
+        return parts[0] if n == 1 else parts[0] + first_link + " بن ".join(parts[1:n])
+
     forms = []
     for n in range(1, len(parts) + 1):
-        forms.append(" بن ".join(parts[:n]))
+        forms.append(nasab(n))
     # «ابن شهاب», «ابن جريج», «ابن أبي شيبة»: a man is often named after a forefather
-    for ancestor in parts[1:5]:
+    for ancestor in parts[1:5] if not daughter else []:
         forms.append("ابن " + ancestor)
     if e["kunya_ar"]:
         forms.append(e["kunya_ar"])
@@ -133,7 +140,7 @@ def entry_forms(e):
         if parts:
             forms.append(parts[0] + " " + nisba)
             if len(parts) >= 2:
-                forms.append(parts[0] + " بن " + parts[1] + " " + nisba)
+                forms.append(nasab(2) + " " + nisba)
         if e["kunya_ar"]:
             forms.append(e["kunya_ar"] + " " + nisba)
     for extra in (e["known_as_ar"], e["laqab_ar"]):
@@ -279,6 +286,39 @@ def json_lines(items):
     return "[\n" + ",\n".join(json.dumps(i, ensure_ascii=False, sort_keys=False) for i in items) + "\n]\n"
 
 
+def reconcile_death(e, checks):
+    """Checks the death year read from the Taqrib against the other books' [(source, year)] and mends
+    it where they show the century; returns the disagreements, for the report."""
+    if e["death_how"] == "as written" and e["death_hijri_num"] < 100 and e["grade_tier"] != "sahabi":
+        # no tabaqa to give the century: a cross-check with the same last two digits does
+        for source, year in checks:
+            if year and year >= 100 and year % 100 == e["death_hijri_num"]:
+                e["death_hijri_num"], e["death_how"] = year, "century from " + source
+                break
+    disagreements = []
+    if e["death_how"] != "century rule":
+        return disagreements
+    for source, year in checks:
+        # al-Kashif's edition at times drops the last digit («توفي 23» for 230)
+        if not year or min(abs(year - e["death_hijri_num"]), abs(10 * year - e["death_hijri_num"])) <= 1:
+            continue
+        disagreements.append(f"{e['key']}: century rule gives {e['death_hijri_num']}, {source} {year}")
+        # Ibn Hajar's year in another century («أربع وتسعين» of the third tabaqa is 94,
+        # where al-Kashif writes 93 or 94): the cross-check's century holds
+        in_century = [c for c in (e["death_hijri_num"] - 100, e["death_hijri_num"] + 100)
+                      if year >= 10 and abs(year - c) <= 3]
+        if in_century:
+            e["death_hijri_num"], e["death_how"] = in_century[0], "century from " + source
+            disagreements[-1] += f" → {in_century[0]}"
+            break
+    return disagreements
+
+
+def without_article(kunya):
+    """«ابو الطاهر» and «ابو طاهر» are one kunya."""
+    return " ".join(w[2:] if w.startswith("ال") else w for w in kunya.split())
+
+
 def build(taqrib_text, kashif_text, ar280_text):
     problems = []
     entries, rules, unnumbered = read_taqrib(taqrib_text, problems)
@@ -313,6 +353,11 @@ def build(taqrib_text, kashif_text, ar280_text):
                 # a kunya or a nasab that is not his (another man's, in the table's list) is left out
                 if key.startswith(("ابو ", "ام ")) and not (kunya and key.startswith(kunya)):
                     continue
+                # his name with another man's kunya («سيار أبي الحكم» listed under Sayyar Abu Hamza)
+                words = key.split()
+                if (kunya and len(words) >= 3 and words[1] == "ابو" and words[0] != "ابن"
+                        and not without_article(" ".join(words[1:])).startswith(without_article(kunya))):
+                    continue
                 if " بن " in key and not key.startswith(("ابن ", "ابو ", "ام ")) and not (key + " ").startswith(nasab + " "):
                     continue
                 if key not in seen and len(plain(n)) > 1:
@@ -325,23 +370,7 @@ def build(taqrib_text, kashif_text, ar280_text):
             e["teachers"] = resolve_names(k["teachers"], index, e, by_key, "teachers")
             e["students"] = resolve_names(k["students"], index, e, by_key, "students")
         checks = [("kashif", k and k["death"]), ("ar280", a and a["death"])]
-        if e["death_how"] == "as written" and e["death_hijri_num"] < 100 and e["grade_tier"] != "sahabi":
-            # no tabaqa to give the century: a cross-check with the same last two digits does
-            for source, year in checks:
-                if year and year >= 100 and year % 100 == e["death_hijri_num"]:
-                    e["death_hijri_num"], e["death_how"] = year, "century from " + source
-                    break
-        if e["death_how"] == "century rule":
-            for source, year in checks:
-                # al-Kashif's edition at times drops the last digit («توفي 23» for 230)
-                if year and min(abs(year - e["death_hijri_num"]), abs(10 * year - e["death_hijri_num"])) > 1:
-                    disagreements.append(f"{e['key']}: century rule gives {e['death_hijri_num']}, {source} {year}")
-                    # the same year in another century («أربع وتسعين» of the third tabaqa is 94,
-                    # as al-Kashif writes it): the cross-check's century holds
-                    if year >= 10 and year % 100 == e["death_hijri_num"] % 100 and year != e["death_hijri_num"]:
-                        e["death_hijri_num"], e["death_how"] = year, "century from " + source
-                        disagreements[-1] += f" → {year}"
-                        break
+        disagreements += reconcile_death(e, checks)
     rules = [resolve_rule(r, index) for r in rules]
     return entries, rules, unnumbered, kashif, ar280, problems, disagreements
 

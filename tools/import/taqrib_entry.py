@@ -156,10 +156,21 @@ def read_death(text, tabaqa):
     year, has_hundreds = read
     if has_hundreds or year >= 100:
         return year, "explicit"
+    century = stated_century(m.group(0))
+    if century is not None:
+        return year + century, "explicit"
     century = century_for(tabaqa)
     if century is None:
         return year, "as written"
     return year + century, "century rule"
+
+
+def stated_century(words):
+    """«مات دون المائة سنة أربع وتسعين»: where the rule would mislead, Ibn Hajar names the century."""
+    for marker, century in (("المائتين", 200), ("المائة", 100)):
+        if marker in words:
+            return century - 100 if ("دون " + marker in words or "قبل " + marker in words) else century
+    return None
 
 
 APPROX_DEATH_RE = re.compile(r"(?:^|\s)(?:مات|ماتت|توفي|قتل)\s+(?:سنة\s+)?(?:بعد|قبل|في\s+حدود|حدود|على\s+رأس)\s+(?:سنة\s+)?ال(\S+)")
@@ -229,14 +240,23 @@ KUNYA_RE = re.compile(r"(?:^|\s)(?:يكنى\s+|كنيته\s+|وكنيته\s+)?(�
 KNOWN_AS_RE = re.compile(r"(?:المعروف|يعرف|ويعرف|المعروفة|تعرف)\s+(?:ب)((?:ابن|بن|أبي|أبو|أم|ابنة)\s+\S+|\S+)")
 LAQAB_RE = re.compile(r"(?:لقبه|يلقب|الملقب|ولقبه|لقبها)\s+(\S+)")
 NISBA_RE = re.compile(r"(?:^|\s)(ال\S+ي)(?=\s|$)")
-SPELLING_RE = re.compile(r"\s(?:بضم|بفتح|بكسر|بالضم|بالفتح|بالكسر|بالتصغير|مصغر|مكبر|بمهملة|بمهملات|بمعجمة|بالمعجمة|بالمهملة|بالتحتانية|بالموحدة|بالنون|بالمثلثة|بالقاف|بالفاء)\b.*?(?=\s(?:أبو|أبا|يكنى|ال\S+ي\s|ثقة|صدوق|مقبول|$))")
+# The words of a note on spelling («بكسر الشين المعجمة وتشديد الخاء المكسورة»): no nisbas.
+SPELLING_WORDS = {
+    "الألف", "الباء", "التاء", "الثاء", "الجيم", "الحاء", "الخاء", "الدال", "الذال", "الراء", "الزاي", "السين",
+    "الشين", "الصاد", "الضاد", "الطاء", "الظاء", "العين", "الغين", "الفاء", "القاف", "الكاف", "اللام", "الميم",
+    "النون", "الهاء", "الواو", "الياء", "الهمزة", "المهملة", "المعجمة", "المهملتين", "المعجمتين", "الموحدة",
+    "الموحدتين", "المثناة", "المثلثة", "التحتانية", "الفوقانية", "الخفيفة", "الثقيلة", "المكسورة", "المفتوحة",
+    "المضمومة", "الساكنة", "المشددة", "المخففة", "المثقلة", "المشالة", "المحركة", "الأولى", "الثانية", "الأخيرة",
+    "النسب", "الكنية", "الأصح", "الأصل", "المد", "التصغير", "التحتانيتين", "المثناتين", "الزاى",
+}
 
 
 # Words of an entry's name part that describe, not name («الحافظ», «المعروف»).
 NOT_BY_NAMES = {"الحافظ", "الفقيه", "القاضي", "الإمام", "الكبير", "الصغير", "الأكبر", "الأصغر", "المعروف",
                 "الزاهد", "العابد", "المقرىء", "المقرئ", "الصحابي", "الجليل", "المشهور", "الأول", "الثاني",
                 "المؤذن", "الأمير", "الخليفة", "الشاعر", "التابعي", "المفسر", "النحوي", "الحميراء", "المؤمنين",
-                "الله", "الرحمن", "البصرة", "الكوفة", "المدينة", "الشام", "اليمن", "مكة", "البيت", "العدل"}
+                "الله", "الرحمن", "البصرة", "الكوفة", "المدينة", "الشام", "اليمن", "مكة", "البيت", "العدل",
+                "الآتي", "الآخر", "المذكور", "المتقدم", "الذي", "التي"}
 
 
 def name_as_usual(text):
@@ -251,9 +271,19 @@ def name_as_usual(text):
     return " ".join(out)
 
 
+def editor_corrections(text):
+    """«أبو خثيمة [خيثمة]»: a bracketed word right after one it differs from by a letter or two
+    is the editor's correction of it, and replaces it. Other brackets add words («[وكنيته]»)."""
+    def correct(m):
+        printed, corrected = m.group(1), m.group(2)
+        one_letter = len(printed) == len(corrected) and sum(a != b for a, b in zip(printed, corrected)) == 1
+        return corrected if len(corrected) > 2 and (one_letter or sorted(printed) == sorted(corrected)) else m.group(0)
+    return re.sub(r"(\S+) \[(\S+)\]", correct, text)
+
+
 def parse_entry(number, raw_text):
     """The parts of one numbered entry; ("error", reason) when the entry fits no rule."""
-    text = " ".join(raw_text.replace("[", " ").replace("]", " ").split())
+    text = " ".join(editor_corrections(raw_text).replace("[", " ").replace("]", " ").split())
     body, symbols = split_symbols(text)
     tab = TABAQA_RE.search(body)
     tabaqa = dict(ORDINALS)[re.sub("ه(?=$| )", "ة", tab.group(2))] if tab else None
@@ -295,13 +325,14 @@ def parse_entry(number, raw_text):
     laqab = LAQAB_RE.search(name_text)
     nisbas = []
     for m in NISBA_RE.finditer(name_text):
-        if m.group(1) not in nisbas and m.group(1) not in ("الصحابي", "النبي"):
+        if m.group(1) not in nisbas and m.group(1) not in ("الصحابي", "النبي", "الآتي", "الذي", "التي") \
+                and m.group(1) not in SPELLING_WORDS:
             nisbas.append(m.group(1))
     # «الأعرج», «الطويل», «الأحول»: a by-name that chains use alone, like a nisba
     in_nasab = {w for part in parts for w in part.split()}
     for word in re.split(r"\s(?:مولى|مولاهم|مولاة|زوج|أخو|أخي|ابن أخي|صاحب)\s", name_text)[0].split():
         if word.startswith("ال") and len(word) > 3 and word not in nisbas and word not in in_nasab \
-                and word not in NOT_BY_NAMES and not word.endswith("ي"):
+                and word not in NOT_BY_NAMES and word not in SPELLING_WORDS and not word.endswith("ي"):
             nisbas.append(word)
     entry = {
         "key": f"taqrib-{number}",

@@ -56,6 +56,7 @@ QString narratorNameForm(const QString& name) {
     QString& w = words[i];
     if (w == u"ابي" || w == u"ابا") w = QStringLiteral("ابو");
     else if (w == u"ابن" && i > 0) w = QStringLiteral("بن");
+    else if (w == u"ابنه" && i > 0) w = QStringLiteral("بنت");  // «زينب ابنة جحش»
     else if (w == u"بن" && i == 0) w = QStringLiteral("ابن");  // al-Kashif writes «بن المبارك»
   }
   // «الليث» and «ليث», «المعتمر» and «معتمر» are one name

@@ -66,8 +66,8 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
     if (!out.empty()) return out;
   }
   // Trailing words (a nisba, a further forefather) may be dropped, never the
-  // father: «زياد بن إسماعيل» is not any «زياد».
-  const int minimumWords = m.form.contains(QStringLiteral(" بن ")) ? 3 : 1;
+  // father: «زياد بن إسماعيل» is not any «زياد», «أم حبيبة بنت أبي سفيان» not any «أم حبيبة».
+  const int minimumWords = m.form.contains(QStringLiteral(" بن ")) || m.form.contains(QStringLiteral(" بنت ")) ? 3 : 1;
   for (QString f = m.form; !f.isEmpty(); f = f.section(u' ', 0, -2)) {
     add(lexicon_.candidates(f));
     if (!out.empty() || f.count(u' ') + 1 <= minimumWords) break;

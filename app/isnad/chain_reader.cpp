@@ -312,7 +312,7 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
       if (t_[k - 1].pauseAfter) break;
     }
     if (!more.isEmpty() && !transmissionWord(word(k)).isEmpty()) {
-      m.explanation = narratorNameForm(more.join(u' '));
+      m.explanation = narratorNameWords(more.join(u' '));
       i = k;
     }
   }
@@ -327,7 +327,7 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
       if (t_[k - 1].pauseAfter) break;
     }
     if (!explained.isEmpty()) {
-      m.explanation = narratorNameForm(explained.join(u' '));
+      m.explanation = narratorNameWords(explained.join(u' '));
       i = k;
     }
   }

@@ -1,5 +1,7 @@
 #include "isnad/isnad_reader.h"
 
+#include "isnad/isnad_tokens.h"
+
 namespace {
 
 ResolvedRoute topDown(const MentionRoute& route, const std::vector<int>& resolved, const NameResolver& resolver) {
@@ -18,23 +20,40 @@ ResolvedRoute topDown(const MentionRoute& route, const std::vector<int>& resolve
   return out;
 }
 
+// Whether the route's last narrator is a Companion: the text blesses him, he
+// resolved to one, or, left open, the name is first of all a Companion's
+// («جرير» is Jarir b. Abd Allah before he is Jarir b. Abd al-Hamid).
+bool topIsCompanion(const MentionRoute& route, int top, const NarratorLexicon& lexicon) {
+  if (route.back().honoured) return true;
+  if (top >= 0) return lexicon.at(top).isCompanion();
+  const QString& form = route.back().form;
+  for (int c : lexicon.candidates(form)) {
+    const QString name = narratorNameForm(lexicon.at(c).name_ar);
+    if (lexicon.at(c).isCompanion() && (name == form || name.startsWith(form + u' '))) return true;
+  }
+  return false;
+}
+
 // «حدثنا جرير قال خرج علينا رسول الله ﷺ …»: the chain ends with the
-// Companion's word, and his report about the Prophet reaches him.
+// Companion's word, and his report about the Prophet reaches him. The route
+// is resolved once more, now that the Prophet stands above its last narrator.
 void reachProphet(ChainReading& chain, std::vector<std::vector<int>>& resolved, const QString& text,
-                  const NarratorLexicon& lexicon) {
+                  const NarratorLexicon& lexicon, const NameResolver& resolver, IsnadCollection collection) {
   constexpr qsizetype kWordsToLook = 40;
   if (chain.routes.empty() || !namesProphetEarly(text.mid(chain.sanadEnd), kWordsToLook)) return;
   for (size_t r = 0; r < chain.routes.size(); ++r) {
     MentionRoute& route = chain.routes[r];
     const int top = resolved[r].empty() ? kUnresolved : resolved[r].back();
-    const bool companion = route.back().honoured || (top >= 0 && lexicon.at(top).isCompanion());
-    if (route.back().prophet || !companion) continue;
+    if (route.back().prophet || route.back().relative != NameMention::Relative::None ||
+        !topIsCompanion(route, top, lexicon))
+      continue;
     NameMention prophet;
     prophet.prophet = true;
     prophet.written = QStringLiteral("رسول الله");
     prophet.wordBefore = chain.topWord.isEmpty() ? QStringLiteral("عن") : chain.topWord;
     route.push_back(prophet);
     resolved[r].push_back(kProphet);
+    if (top < 0) resolved[r] = resolver.resolve(route, collection, resolved[r]);
   }
 }
 
@@ -45,19 +64,24 @@ std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& r
   chains.reserve(records.size());
   for (const Input& r : records) chains.push_back(readChainText(r.text, lexicon_));
   std::vector<std::vector<std::vector<int>>> resolved(records.size());
-  for (size_t i = 0; i < records.size(); ++i) resolved[i].resize(chains[i].routes.size());
+  std::vector<std::vector<std::vector<bool>>> clear(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    resolved[i].resize(chains[i].routes.size());
+    clear[i].resize(chains[i].routes.size());
+  }
   resolver_.forget();
   for (int pass = 0; pass < passes; ++pass) {
     for (size_t i = 0; i < records.size(); ++i)
       for (size_t r = 0; r < chains[i].routes.size(); ++r)
-        resolved[i][r] = resolver_.resolve(chains[i].routes[r], records[i].collection, resolved[i][r]);
+        resolved[i][r] = resolver_.resolve(chains[i].routes[r], records[i].collection, resolved[i][r],
+                                           &clear[i][r]);
     resolver_.forget();
-    for (const auto& record : resolved)
-      for (const auto& route : record) resolver_.learn(route);
+    for (size_t i = 0; i < records.size(); ++i)
+      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(resolved[i][r], clear[i][r]);
   }
   std::vector<IsnadRecordReading> out(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
-    reachProphet(chains[i], resolved[i], records[i].text, lexicon_);
+    reachProphet(chains[i], resolved[i], records[i].text, lexicon_, resolver_, records[i].collection);
     out[i].chain = std::move(chains[i]);
     for (size_t r = 0; r < out[i].chain.routes.size(); ++r)
       out[i].routes.push_back(topDown(out[i].chain.routes[r], resolved[i][r], resolver_));
@@ -74,7 +98,7 @@ IsnadRecordReading IsnadReader::readOne(const QString& text, IsnadCollection col
     for (int pass = 0; pass < 2; ++pass) one = resolver_.resolve(route, collection, one);
     resolved.push_back(std::move(one));
   }
-  reachProphet(out.chain, resolved, text, lexicon_);
+  reachProphet(out.chain, resolved, text, lexicon_, resolver_, collection);
   for (size_t r = 0; r < out.chain.routes.size(); ++r)
     out.routes.push_back(topDown(out.chain.routes[r], resolved[r], resolver_));
   return out;

@@ -50,7 +50,7 @@ std::vector<IsnadToken> tokenizeIsnadText(const QString& text, qsizetype maxToke
   return tokens;
 }
 
-QString narratorNameForm(const QString& name) {
+QString narratorNameWords(const QString& name) {
   QStringList words = normalizeArabic(name).split(u' ', Qt::SkipEmptyParts);
   for (qsizetype i = 0; i < words.size(); ++i) {
     QString& w = words[i];
@@ -59,7 +59,13 @@ QString narratorNameForm(const QString& name) {
     else if (w == u"ابنه" && i > 0) w = QStringLiteral("بنت");  // «زينب ابنة جحش»
     else if (w == u"بن" && i == 0) w = QStringLiteral("ابن");  // al-Kashif writes «بن المبارك»
   }
-  // «الليث» and «ليث», «المعتمر» and «معتمر» are one name
-  if (!words.isEmpty() && words.front().startsWith(u"ال") && words.front().size() > 3) words.front().remove(0, 2);
   return words.join(u' ');
+}
+
+QString narratorNameForm(const QString& name) {
+  QString form = narratorNameWords(name);
+  const qsizetype firstWordLength = form.indexOf(u' ') < 0 ? form.size() : form.indexOf(u' ');
+  // «الليث» and «ليث», «المعتمر» and «معتمر» are one name
+  if (form.startsWith(u"ال") && firstWordLength > 3) form.remove(0, 2);
+  return form;
 }

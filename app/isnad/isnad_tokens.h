@@ -19,3 +19,6 @@ std::vector<IsnadToken> tokenizeIsnadText(const QString& text, qsizetype maxToke
 // written بن, the kunya words أبو/أبي/أبا made one, the article of the first
 // word dropped.
 QString narratorNameForm(const QString& name);
+// The same words with the article of the first word kept: a nisba that
+// explains a name («عمر بن نبيه، الكعبي») is joined to it as written.
+QString narratorNameWords(const QString& name);

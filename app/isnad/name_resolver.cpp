@@ -62,7 +62,7 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
       add(lexicon_.candidates(narratorNameForm(first + u' ' + m.explanation)));
     else
       add(lexicon_.candidates(narratorNameForm(m.form + u' ' + m.explanation)));
-    if (out.empty()) add(lexicon_.candidates(m.explanation));
+    if (out.empty()) add(lexicon_.candidates(narratorNameForm(m.explanation)));
     if (!out.empty()) return out;
   }
   // Trailing words (a nisba, a further forefather) may be dropped, never the
@@ -75,6 +75,20 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
   return out;
 }
 
+// al-Kashif names a teacher or student as he pleases («القطان» for Yahya b.
+// Sa'id): a name of the list that is one of the narrator's own forms, and
+// names few men, is he.
+bool NameResolver::namedAmong(const QSet<QString>& names, const LexiconNarrator& narrator) const {
+  constexpr size_t kFewMen = 5;
+  for (const QString& name : names)
+    if (narrator.ownForms.contains(name) && lexicon_.candidates(name).size() <= kFewMen) return true;
+  return false;
+}
+
+// Ibn Hajar's tabaqas are about a score of years each: a student hears
+// teachers of his own generation and the few before it, never five back.
+constexpr int kWidestGap = 4;
+
 double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
                            const std::vector<int>& previous) const {
   const LexiconNarrator& n = lexicon_.at(c);
@@ -85,8 +99,9 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   const bool belowProphet = k + 1 < route.size() && route[k + 1].prophet;
   if (m.honoured || belowProphet) s += n.isCompanion() ? 3 : -2;
   else if (n.isCompanion() && k + 1 < route.size()) s -= 1;
-  s += std::log2(1.0 + prior_.value(c));
-  if (n.attested.contains(m.form)) s += 2;
+  s += 0.75 * std::log2(1.0 + prior_.value(c));
+  // a bare name seen in chains for him says little: it stands for many
+  if (n.attested.contains(m.form)) s += m.form.contains(u' ') ? 2 : 0.5;
   // al-Kashif names his teachers and students as chains do
   if (k + 1 < route.size() && n.teacherNames.contains(route[k + 1].form)) s += 3;
   if (k > 0 && n.studentNames.contains(route[k - 1].form)) s += 3;
@@ -96,23 +111,26 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   if (up >= 0) {
     const LexiconNarrator& u = lexicon_.at(up);
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
-    else if (u.studentNames.contains(m.form)) s += 3;
-    s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c)));
+    else if (u.studentNames.contains(m.form) || namedAmong(n.teacherNames, u) || namedAmong(u.studentNames, n)) s += 3;
+    s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(up, c)));
     if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 20;  // a student before his teacher: no
+    if (n.tabaqa && u.tabaqa && n.tabaqa - u.tabaqa > kWidestGap) s -= 6;  // nor one generations after him
     if (n.death && u.death && n.death + 5 < u.death && n.tabaqa && u.tabaqa) s -= 1;
   }
   if (down >= 0) {
     const LexiconNarrator& d = lexicon_.at(down);
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
-    else if (d.teacherNames.contains(m.form)) s += 3;
-    s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down)));
+    else if (d.teacherNames.contains(m.form) || namedAmong(n.studentNames, d) || namedAmong(d.teacherNames, n)) s += 3;
+    s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(c, down)));
     if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 20;
+    if (n.tabaqa && d.tabaqa && d.tabaqa - n.tabaqa > kWidestGap) s -= 6;
   }
   return s;
 }
 
 std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollection collection,
-                                       const std::vector<int>& previous) const {
+                                       const std::vector<int>& previous, std::vector<bool>* clear) const {
+  if (clear) clear->assign(route.size(), false);
   std::vector<int> out(route.size(), kUnresolved);
   std::vector<int> context = previous;
   context.resize(route.size(), kUnresolved);
@@ -124,6 +142,7 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
     const std::vector<int> list = candidates(route, k, context);
     if (list.size() == 1) {
       out[k] = list.front();
+      if (clear) (*clear)[k] = true;
     } else if (list.size() > 1) {
       double best = -1e9, second = -1e9;
       int bestIndex = kUnresolved;
@@ -144,7 +163,8 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
   return out;
 }
 
-void NameResolver::learn(const std::vector<int>& resolved) {
+void NameResolver::learn(const std::vector<int>& resolved, const std::vector<bool>& clear) {
+  auto named = [&](size_t k) { return k < clear.size() && clear[k]; };
   for (size_t k = 0; k < resolved.size(); ++k) {
     if (resolved[k] < 0) continue;
     ++prior_[resolved[k]];
@@ -154,5 +174,6 @@ void NameResolver::learn(const std::vector<int>& resolved) {
     const int studentTabaqa = lexicon_.at(resolved[k]).tabaqa;
     if (teacherTabaqa && studentTabaqa && teacherTabaqa > studentTabaqa) continue;
     ++pairs_[pairKey(resolved[k + 1], resolved[k])];
+    if (named(k) || named(k + 1)) ++namedPairs_[pairKey(resolved[k + 1], resolved[k])];
   }
 }

@@ -22,19 +22,24 @@ class NameResolver {
   explicit NameResolver(const NarratorLexicon& lexicon) : lexicon_(lexicon) {}
 
   // One pass over a route with the neighbours as last resolved (or unknown).
-  std::vector<int> resolve(const MentionRoute& route, IsnadCollection collection,
-                           const std::vector<int>& previous) const;
-  // Remembers the links of a resolved route, for the passes that follow.
-  void learn(const std::vector<int>& resolved);
-  void forget() { prior_.clear(); pairs_.clear(); }
+  // When asked, marks the mentions its words leave no doubt about: one candidate.
+  std::vector<int> resolve(const MentionRoute& route, IsnadCollection collection, const std::vector<int>& previous,
+                           std::vector<bool>* clear = nullptr) const;
+  // Remembers the links of a resolved route, for the passes that follow;
+  // apart, those with a mention its words leave no doubt about: a guess made
+  // from the priors must not outweigh what the text itself says.
+  void learn(const std::vector<int>& resolved, const std::vector<bool>& clear);
+  void forget() { prior_.clear(); pairs_.clear(); namedPairs_.clear(); }
 
   std::vector<int> candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const;
 
  private:
+  bool namedAmong(const QSet<QString>& names, const LexiconNarrator& narrator) const;
   double score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
                const std::vector<int>& previous) const;
 
   const NarratorLexicon& lexicon_;
   QHash<int, int> prior_;
   QHash<quint64, int> pairs_;
+  QHash<quint64, int> namedPairs_;
 };

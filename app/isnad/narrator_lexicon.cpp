@@ -93,7 +93,10 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
       if (it == item.end() || !it->is_array()) continue;
       for (const Json& rel : *it) {
         if (!rel.is_object()) continue;
-        (side[0] == 't' ? n.teacherNames : n.studentNames).insert(narratorNameForm(text(rel, "name")));
+        QSet<QString>& names = side[0] == 't' ? n.teacherNames : n.studentNames;
+        names.insert(narratorNameForm(text(rel, "name")));
+        // «عن مولاه»: whom the bond names
+        if (!text(rel, "means").isEmpty()) names.insert(narratorNameForm(text(rel, "means")));
         if (rel.contains("key")) (side[0] == 't' ? teachers : students) << text(rel, "key");
       }
     }
@@ -127,6 +130,7 @@ void NarratorLexicon::index() {
       const QString f = narratorNameForm(form);
       if (f.isEmpty() || seen.contains(f)) continue;
       seen.insert(f);
+      n.ownForms.insert(f);
       forms_[f].push_back(i);
       nameStarts_.insert(f.section(u' ', 0, 0));
       for (const QString& w : f.split(u' ', Qt::SkipEmptyParts)) nameWords_.insert(w);

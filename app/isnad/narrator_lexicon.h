@@ -27,6 +27,7 @@ struct LexiconNarrator {
   QStringList forms;
   QStringList chainForms;             // forms chains were seen to use (ar280)
   QSet<QString> attested;             // chainForms, compared
+  QSet<QString> ownForms;             // forms and chainForms, compared
   QSet<QString> teacherNames;         // al-Kashif's teachers as written, compared
   QSet<QString> studentNames;
   std::vector<int> teachers;  // lexicon indexes, from al-Kashif where they resolved

@@ -1,7 +1,7 @@
 """Entries of Ibn Hajar's Taqrib, read by hand from the text, against what the importer makes of them."""
 import unittest
 
-from import_lexicon import entry_forms, reconcile_death, resolve_rule, FormIndex
+from import_lexicon import entry_forms, kin_named, reconcile_death, resolve_rule, FormIndex
 from kashif_entry import parse_kashif
 from taqrib_entry import parse_entry
 
@@ -117,6 +117,15 @@ class KashifEntryTest(unittest.TestCase):
         self.assertEqual(entry["students"], ["شعبة", "ابن المبارك"])
         self.assertEqual(entry["death"], 141)
         self.assertEqual(entry["symbols"], ["م", "4"])
+
+    def test_a_father_or_master_named_by_the_bond(self):
+        ikrima = dict(parts=["عكرمة"], name_ar="عكرمة أبو عبد الله مولى بن عباس أصله بربري")
+        hisham = dict(parts=["هشام", "عروة", "الزبير", "العوام"], name_ar="هشام بن عروة بن الزبير بن العوام الأسدي")
+        for name, entry, meant in (("مولاه", ikrima, "ابن عباس"), ("أبيه", hisham, "عروة بن الزبير"),
+                                   ("جده", hisham, "الزبير بن العوام"), ("مولاه بن عمر", ikrima, "ابن عمر"),
+                                   ("عائشة", hisham, "عائشة")):
+            with self.subTest(name=name):
+                self.assertEqual(kin_named(name, entry), meant)
 
     def test_a_name_that_starts_with_waw_after_the_conjunction(self):
         entry = parse_kashif(1, "فلان بن فلان عن الأعمش وعنه شعبة ووكيع وأبو نعيم ثقة ع")

@@ -165,15 +165,19 @@ def join_kashif(entries, kashif):
     scored = []
     for k in kashif:
         kparts = nasab_parts(k["name"])
-        cands = []
+        cands, n = [], 3
         for n in (3, 2):
             cands = by_nasab.get((n, nasab_key(kparts, n)), [])
             if cands:
                 break
+        full_nasab = n == 3 and len(kparts) >= 3
         for e in cands:
             score = 1
             if k["death"] and e["death_hijri_num"]:
-                score += 4 if abs(k["death"] - e["death_hijri_num"]) <= 1 else -3
+                # with name, father and grandfather agreeing, the two books may follow different
+                # reports of his death («95», «105 على الصحيح»)
+                gap = abs(k["death"] - e["death_hijri_num"])
+                score += 4 if gap <= 1 else 0 if gap <= 10 and full_nasab else -3
             shared = set(k["symbols"]) & set(e["symbols"]) & MAIN_BOOKS
             score += len(shared)
             if "ع" in k["symbols"] and "ع" in e["symbols"]:
@@ -234,13 +238,39 @@ def join_ar280(entries, ar280):
     return joined
 
 
-def resolve_names(names, index, entry, by_key, side):
+def kin_named(name, entry):
+    """«عن أبيه», «عن مولاه»: al-Dhahabi names a father or master by the bond; the entry's own
+    name says who he is («عكرمة مولى ابن عباس»: مولاه is Ibn Abbas)."""
+    parts = entry["parts"]
+    if name == "أبيه" and len(parts) > 1:
+        return " بن ".join(parts[1:3])
+    if name == "جده" and len(parts) > 2:
+        return " بن ".join(parts[2:4])
+    if name.startswith("مولاه "):  # «مولاه ابن عمر»
+        return re.sub(r"^بن ", "ابن ", name[len("مولاه "):])
+    if name == "مولاه":
+        master = re.search(r"مولى ((?:ابن|بن|أبي|أم|بني) \S+|\S+)", entry["name_ar"])
+        if master:
+            return re.sub(r"^بن ", "ابن ", master.group(1))
+    return name
+
+
+def resolve_names(names, index, entry, by_key, side, k_join):
     """al-Dhahabi's teachers («عن …») or students («وعنه …») as lexicon keys where one man fits:
-    a teacher of a generation no later than the entry's (a student no earlier), in the six books,
-    and, among several, the one all six books narrate from."""
+    a teacher of a generation no later than the entry's (a student no earlier), in the six books;
+    among several, the one whose own entry names this one back (Ibn Jurayj's «عطاء» is the Ata
+    whose students include Ibn Jurayj), else the one all six books narrate from."""
+    own_forms = {name_key(f) for f in entry_forms(entry)}
+
+    def names_back(k):
+        other = k_join.get(k)
+        listed = other and other["students" if side == "teachers" else "teachers"]
+        return bool(listed) and any(name_key(kin_named(x, by_key[k])) in own_forms for x in listed)
+
     out = []
     for n in names:
-        keys = [k for k in index.lookup(n) if k != entry["key"]]
+        meant = kin_named(n, entry)
+        keys = [k for k in index.lookup(meant) if k != entry["key"]]
         if len(keys) > 1:
             def fits(k):
                 other = by_key[k]
@@ -251,9 +281,11 @@ def resolve_names(names, index, entry, by_key, side):
                 return True
             keys = [k for k in keys if fits(k)]
             if len(keys) > 1:
+                back = [k for k in keys if names_back(k)]
                 famous = [k for k in keys if "ع" in by_key[k]["symbols"]]
-                keys = famous if len(famous) == 1 else keys
-        out.append({"name": n, "key": keys[0]} if len(keys) == 1 else {"name": n})
+                keys = back if len(back) == 1 else famous if len(famous) == 1 else keys
+        named = {"name": n, "means": meant} if meant != n else {"name": n}
+        out.append(dict(named, key=keys[0]) if len(keys) == 1 else named)
     return out
 
 
@@ -353,6 +385,10 @@ def build(taqrib_text, kashif_text, ar280_text):
                 # a kunya or a nasab that is not his (another man's, in the table's list) is left out
                 if key.startswith(("ابو ", "ام ")) and not (kunya and key.startswith(kunya)):
                     continue
+                # «ابن علية» listed under Ibn Uyayna: another man's well-known name
+                others = index.lookup(n)
+                if key.startswith("ابن ") and others and e["key"] not in others:
+                    continue
                 # his name with another man's kunya («سيار أبي الحكم» listed under Sayyar Abu Hamza)
                 words = key.split()
                 if (kunya and len(words) >= 3 and words[1] == "ابو" and words[0] != "ابن"
@@ -367,8 +403,8 @@ def build(taqrib_text, kashif_text, ar280_text):
         k = k_join.get(e["key"])
         if k:
             e["kashif_number"] = k["number"]
-            e["teachers"] = resolve_names(k["teachers"], index, e, by_key, "teachers")
-            e["students"] = resolve_names(k["students"], index, e, by_key, "students")
+            e["teachers"] = resolve_names(k["teachers"], index, e, by_key, "teachers", k_join)
+            e["students"] = resolve_names(k["students"], index, e, by_key, "students", k_join)
         checks = [("kashif", k and k["death"]), ("ar280", a and a["death"])]
         disagreements += reconcile_death(e, checks)
     rules = [resolve_rule(r, index) for r in rules]

@@ -39,7 +39,8 @@ def parse_kashif(number, raw_text):
     text = " ".join(raw_text.replace("'", " ").replace("|", " ").split())
     body, symbols = split_symbols(text)
     teachers, students = [], []
-    m_from = re.search(r"\sعن\s", " " + body)
+    # «عن فلان», or «سمع فلانا» where al-Dhahabi stresses that he heard him
+    m_from = re.search(r"\s(?:عن|سمع)\s", " " + body)
     m_to = re.search(r"\sوعنه(?:ا|م|ما)?\s", " " + body)
     name_end = len(body)
     if m_from:
@@ -52,6 +53,9 @@ def parse_kashif(number, raw_text):
         seg = (" " + body)[m_from.end():end]
         stop = _LIST_END.search(" " + seg)
         teachers = split_names(seg[: stop.start()] if stop else seg)
+    # «صاحب ابن عيينة»: the teacher he is known to have kept
+    for companion_of in re.finditer(r"\sو?صاحب\s(?:ابن|بن)\s(\S+)", " " + name):
+        teachers.append("ابن " + companion_of.group(1))
     if m_to:
         seg = (" " + body)[m_to.end():]
         stop = _LIST_END.search(" " + seg)

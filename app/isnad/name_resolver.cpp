@@ -121,7 +121,8 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     const LexiconNarrator& d = lexicon_.at(down);
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
     else if (d.teacherNames.contains(m.form) || namedAmong(n.studentNames, d) || namedAmong(d.teacherNames, n)) s += 3;
-    s += 2 * std::log2(1.0 + pairs_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(c, down)));
+    // the student who says a bare name means his own teacher by it: the link below weighs most
+    s += 3 * std::log2(1.0 + pairs_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(c, down)));
     if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 20;
     if (n.tabaqa && d.tabaqa && d.tabaqa - n.tabaqa > kWidestGap) s -= 6;
   }

@@ -330,7 +330,7 @@ def parse_entry(number, raw_text):
             nisbas.append(m.group(1))
     # «الأعرج», «الطويل», «الأحول»: a by-name that chains use alone, like a nisba
     in_nasab = {w for part in parts for w in part.split()}
-    for word in re.split(r"\s(?:مولى|مولاهم|مولاة|زوج|أخو|أخي|ابن أخي|صاحب)\s", name_text)[0].split():
+    for word in re.split(r"\s(?:مولى|مولاهم|مولاة|زوج|زوجة|أخو|أخي|أخت|ابن أخي|ابن أخت|ابن عم|ابن بنت|صاحب|والد|والدة|جد|عم|خال|ربيب)\s", name_text)[0].split():
         if word.startswith("ال") and len(word) > 3 and word not in nisbas and word not in in_nasab \
                 and word not in NOT_BY_NAMES and word not in SPELLING_WORDS and not word.endswith("ي"):
             nisbas.append(word)

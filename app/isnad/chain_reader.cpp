@@ -27,6 +27,7 @@ const QHash<QString, QString>& transmissionWords() {
       {u"حدثها"_qs, u"حدثها"_qs},   {u"اخبراه"_qs, u"أخبراه"_qs}, {u"حدثاه"_qs, u"حدثاه"_qs},   {u"حدثته"_qs, u"حدثته"_qs},   {u"حدثتهم"_qs, u"حدثتهم"_qs},   {u"قالا"_qs, u"قالا"_qs},     {u"قالوا"_qs, u"قالوا"_qs},
       {u"يحدثه"_qs, u"يحدثه"_qs},   {u"رواه"_qs, u"رواه"_qs},     {u"يذكر"_qs, u"يذكر"_qs},
       {u"يروي"_qs, u"يروى"_qs},   {u"يقولان"_qs, u"يقولان"_qs}, {u"كتب"_qs, u"كتب"_qs},
+      {u"حدثك"_qs, u"حدثك"_qs},     {u"احدثك"_qs, u"حدثك"_qs},   {u"اخبرك"_qs, u"أخبرك"_qs},
       {u"سالت"_qs, u"سألت"_qs},     {u"سال"_qs, u"سأل"_qs},       {u"تابعه"_qs, u"تابعه"_qs},       {u"زاد"_qs, u"زاد"_qs},
   };
   return words;
@@ -123,6 +124,7 @@ class Reader {
   bool skipGroupWords(size_t& i) const;
   bool nameFollowedByTransmission(size_t i, int depth = 0);
   bool companionNamedAt(size_t i);
+  bool blessedTellerAt(size_t i);
   bool isWordingNote(size_t& i, std::vector<Step>& segment) const;
   // A second name right after the first, then a transmission word: the same man named again.
   bool appositionFollows(size_t i) const {
@@ -142,7 +144,7 @@ class Reader {
   const NarratorLexicon& lexicon_;
   std::vector<IsnadToken> t_;
   bool embedded_ = true;
-  mutable bool pendingConjunction_ = false;
+  mutable QChar pendingPrefix_;  // «و» or «ل» taken off the next name's first word
   std::vector<size_t> groupAt_;  // per segment: steps read before «كلهم»/«جميعا», 0 when none
 };
 
@@ -225,6 +227,11 @@ std::optional<QString> Reader::readVia(size_t& i) const {
     // «ويذكر عن أبي خالد», «أنه حدثه عن أبي هريرة»: how he has it, then from whom
     const bool fromWhom = via == u"قال" || via == u"ان" || via == u"انه" || via == u"يذكر" || via == u"يروي" ||
                           isReportedWord(via);
+    // «قال عبيد الله حدثنا عن القاسم»: he told us, from al-Qasim
+    if (next == u"عن" && (via == u"حدثنا" || via == u"اخبرنا") && startsName(i + 1)) {
+      ++i;
+      return QStringLiteral("عن");
+    }
     if (next.isEmpty() || (next == u"عن" && !fromWhom)) break;
     if (isGroupWord(word(i))) break;
     via = next;
@@ -298,10 +305,10 @@ std::optional<NameMention> Reader::readName(size_t& i, const QString& via) const
   QStringList written;
   for (size_t k = start; k < i; ++k) written << (k == start && accusativeNameAt(k) ? t_[k].word.chopped(1) : t_[k].word);
   m.form = narratorNameForm(written.join(u' '));
-  const bool conjunction = pendingConjunction_;
-  pendingConjunction_ = false;
+  const QChar prefix = pendingPrefix_;
+  pendingPrefix_ = QChar();
   m.written = cleanWritten(stripTashkil(text_.mid(t_[start].start, t_[i - 1].end - t_[start].start)));
-  if (conjunction && m.written.startsWith(u'و')) m.written.remove(0, 1);
+  if (!prefix.isNull() && m.written.startsWith(prefix)) m.written.remove(0, 1);
   if (!m.prophet && m.relative == NameMention::Relative::None && t_[i - 1].pauseAfter && i < t_.size() &&
       startsName(i) && !word(i).startsWith(u'و') && appositionFollows(i)) {
     size_t k = i;
@@ -381,6 +388,19 @@ bool Reader::nameFollowedByTransmission(size_t i, int depth) {
   return !next.isEmpty() && next != u"سال" && next != u"سالت";
 }
 
+// «عن أبي عبد الرحمن أن عثمان رضي الله عنه حيث حوصر … قال»: a Companion
+// blessed after «أن», whose own words follow. Not one who asks or meets the
+// Prophet in the story («أن الحارث بن هشام رضي الله عنه سأل رسول الله»).
+bool Reader::blessedTellerAt(size_t i) {
+  size_t k = i;
+  const std::optional<NameMention> m = readName(k, {});
+  if (!m || !m->honoured || m->prophet) return false;
+  size_t end = 0;
+  for (size_t next = k; next < k + 4 && next < t_.size(); ++next)
+    if (isProphetAt(next, &end)) return false;
+  return true;
+}
+
 // «قال قال عمر رضي الله عنه …», «قال ابن المسيب قال أبو هريرة أتي رسول
 // الله …»: a Companion whose words follow is the chain's last narrator, though
 // no transmission word comes after him. Known by the blessing after his name,
@@ -452,6 +472,26 @@ ChainReading Reader::read() {
   while (!done && i < t_.size()) {
     const size_t viaStart = i;
     std::optional<QString> via = readVia(i);
+    // «مالك عن نافع عن ابن عمر وعن عبد الله بن دينار عن ابن عمر»: a second
+    // chain of the narrator who first said «عن»
+    if (via && *via == u"عن" && word(viaStart) == u"وعن" && segments.back().size() >= 2) {
+      const Segment& current = segments.back();
+      size_t firstFrom = 1;
+      while (firstFrom < current.size() && current[firstFrom].names.front().wordBefore != u"عن") ++firstFrom;
+      if (firstFrom < current.size()) {
+        Segment parallel(current.begin(), current.begin() + qsizetype(firstFrom));
+        segments.push_back(std::move(parallel));
+        groupAt_.push_back(0);
+      }
+    }
+    // «قال قلت لمالك حدثك عامر …»: the student asks his teacher whether he heard it
+    if (via && word(i) == u"قلت" && word(i + 1).size() > 2 && word(i + 1).startsWith(u'ل') &&
+        lexicon_.isNameStart(narratorNameForm(word(i + 1).mid(1))) && transmissionWord(word(i + 2)).startsWith(u"حدثك")) {
+      t_[i + 1].word = word(i + 1).mid(1);
+      pendingPrefix_ = u'ل';
+      ++i;
+      via = QStringLiteral("قلت له");
+    }
     // «قال أنس كان أبو ذر يحدث أن …»: the teller, then how he used to tell it
     size_t teller = i + 1;
     size_t prophetEnd = 0;
@@ -493,7 +533,8 @@ ChainReading Reader::read() {
       // «أن فلانا» opens a story unless he goes on to tell it from someone
       size_t end = 0;
       const bool prophet = isProphetAt(i, &end);
-      companionTells = !prophet && !nameFollowedByTransmission(i) && *via == u"قال" && companionNamedAt(i);
+      companionTells = !prophet && !nameFollowedByTransmission(i) &&
+                       ((*via == u"قال" && companionNamedAt(i)) || (*via == u"أن" && blessedTellerAt(i)));
       if (!prophet && !nameFollowedByTransmission(i) && !companionTells) {
         reading.topWord = *via;
         if (topIsCompanion || *via != u"أن") sanadEnd = (*via == u"أن") ? t_[viaStart].start : t_[i - 1].end;
@@ -512,7 +553,7 @@ ChainReading Reader::read() {
       if (i < t_.size() && word(i).startsWith(u'و') && startsNameAfterAnd(word(i)) &&
           transmissionWord(word(i)).isEmpty()) {
         t_[i].word = word(i).mid(1);
-        pendingConjunction_ = true;
+        pendingPrefix_ = u'و';
         continue;
       }
       break;

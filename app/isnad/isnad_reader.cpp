@@ -40,7 +40,9 @@ bool topIsCompanion(const MentionRoute& route, int top, const NarratorLexicon& l
 void reachProphet(ChainReading& chain, std::vector<std::vector<int>>& resolved, const QString& text,
                   const NarratorLexicon& lexicon, const NameResolver& resolver, IsnadCollection collection) {
   constexpr qsizetype kWordsToLook = 40;
-  if (chain.routes.empty() || !namesProphetEarly(text.mid(chain.sanadEnd), kWordsToLook)) return;
+  // the Prophet named in the text, or reached by a sibling route of the same report
+  if (chain.routes.empty() || !(chain.reachesProphet || namesProphetEarly(text.mid(chain.sanadEnd), kWordsToLook)))
+    return;
   for (size_t r = 0; r < chain.routes.size(); ++r) {
     MentionRoute& route = chain.routes[r];
     const int top = resolved[r].empty() ? kUnresolved : resolved[r].back();

@@ -80,14 +80,13 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) 
 }
 
 void OrvaneDatabase::loadNarratorSummaries() {
-  const QList<SqlRow> rows = connection_->query(OrvaneSql::narratorSummaries());
-  summaries_.reserve(rows.size());
-  for (const SqlRow& row : rows) {
+  // Row by row: the whole result at once would double the memory it needs.
+  connection_->forEachRow(OrvaneSql::narratorSummaries(), {}, [this](const SqlRow& row) {
     const RowReader read(row, "narrators");
     const qint64 id = read.requireInt("id");
     summaries_.insert(id, NarratorSummary{read.requireText("display_name_ar"), read.optionalText("tabaqa_ar"),
                                           read.optionalText("death_hijri"), read.requireText("grade_tier")});
-  }
+  });
 }
 
 void OrvaneDatabase::dispose() { connection_->close(); }

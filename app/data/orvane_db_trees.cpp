@@ -27,10 +27,8 @@ std::optional<IsnadTree> OrvaneDatabase::getIsnadTree(qint64 hadithId) {
 bool OrvaneDatabase::hasIsnadTree(qint64 hadithId) const { return treeHadithIds_.contains(hadithId); }
 
 void OrvaneDatabase::loadTreeHadithIds() {
-  const QList<SqlRow> rows = connection_->query(OrvaneSql::isnadTreeHadithIds());
-  treeHadithIds_.reserve(rows.size());
   // The key column holds only integers; anything else could not be looked up anyway.
-  for (const SqlRow& row : rows) {
+  connection_->forEachRow(OrvaneSql::isnadTreeHadithIds(), {}, [this](const SqlRow& row) {
     if (row.at(0).type() == SqlValue::Type::Integer) treeHadithIds_.insert(row.at(0).asInteger());
-  }
+  });
 }

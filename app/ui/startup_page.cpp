@@ -51,10 +51,10 @@ StartupPage::StartupPage(QWidget* parent) : QWidget(parent) {
   status_ = centredLabel(loadingView_, QStringLiteral("startupStatus"));
   status_->setText(QStringLiteral("جاري تهيئة التطبيق..."));
   loading->addWidget(status_);
-  views_->addWidget(loadingView_);
-
-  UiTheme::onChanged(this, [this] { applyTheme(); });
+  // In its own font before the layout first measures it.
   applyTheme();
+  views_->addWidget(loadingView_);
+  UiTheme::onChanged(this, [this] { applyTheme(); });
 }
 
 // Only a failed start shows it: it is not built on the way to the shell.

@@ -75,7 +75,9 @@ TEST_F(ShellSectionsTest, EachSectionIsBuiltWhenFirstShownAndKeepsItsStateWhenLe
 
     EXPECT_EQ(shell->section(index), section);  // the same screen, not a new one
     EXPECT_TRUE(section->isVisible());
-    if (field) EXPECT_EQ(field->text(), typed);
+    if (field) {
+      EXPECT_EQ(field->text(), typed);
+    }
   }
   // All five now live side by side; none was built twice.
   for (int index = 0; index < 5; ++index) EXPECT_NE(shell->section(index), nullptr);

@@ -1,8 +1,9 @@
 // The first visit to each home-shell section: the section is built only then,
 // so choosing it costs building its screen, laying it out and painting it
 // into the window. Measured per section on a fresh shell in a 1280x720
-// window, against the frame budget of 16.7 ms; a return to a section already
-// built is measured beside it.
+// window, against the frame budget of 16.7 ms. Beside it: the first visit to
+// a section built in advance with the shell but never shown (laid out and
+// painted only), and a return to a section already shown.
 //
 //   section_switch_bench --db=build/bundle/data/assets/db/orvane.sqlite
 
@@ -49,6 +50,18 @@ class ShellWindow {
     return shell;
   }
 
+  // A new shell with all five sections built up front.
+  HomeShell* prebuiltShell() {
+    QList<QWidget*> sections;
+    for (const SectionFactory& build : homeSectionFactories(context_)) sections.append(build());
+    auto* shell = new HomeShell(context_.settings, context_.navigator, sections,
+                                [this] { return createBookmarksPage(context_); });
+    context_.navigator.setRoot(shell);
+    paintNow();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shell;
+  }
+
   // Lays out and paints what the window shows now, as the next frame would.
   void paintNow() {
     for (int pass = 0; pass < 3; ++pass) QApplication::sendPostedEvents();
@@ -65,6 +78,17 @@ void BM_FirstVisit(benchmark::State& state, ShellWindow* window) {
   for (auto _ : state) {
     state.PauseTiming();
     HomeShell* shell = window->freshShell();
+    state.ResumeTiming();
+    shell->setSelectedIndex(index);
+    window->paintNow();
+  }
+}
+
+void BM_FirstVisitPrebuilt(benchmark::State& state, ShellWindow* window) {
+  const int index = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    HomeShell* shell = window->prebuiltShell();
     state.ResumeTiming();
     shell->setSelectedIndex(index);
     window->paintNow();
@@ -111,6 +135,10 @@ int main(int argc, char** argv) {
 
   for (int index = 1; index < 5; ++index) {
     benchmark::RegisterBenchmark("section/first_visit", BM_FirstVisit, &window)
+        ->Arg(index)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(15);
+    benchmark::RegisterBenchmark("section/first_visit_prebuilt", BM_FirstVisitPrebuilt, &window)
         ->Arg(index)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(15);

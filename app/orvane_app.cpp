@@ -58,13 +58,14 @@ OrvaneApp::OrvaneApp(const AppPaths& paths, QWidget* parent)
   QLocale::setDefault(QLocale(QLocale::Arabic));
   installArabicControlTexts();
   setWindowTitle(QStringLiteral("Velmora"));
+  // The theme first: the start-up page is then built once in its fonts and
+  // colours, not built in the toolkit's and restyled.
+  useSettings(std::make_unique<AppSettings>());
 
   pages_ = new QStackedLayout(this);
   startupPage_ = new StartupPage(this);
   pages_->addWidget(startupPage_);
   connect(startupPage_, &StartupPage::retryRequested, this, [this] { _bootstrap(); });
-
-  useSettings(std::make_unique<AppSettings>());
   _bootstrap();
 }
 

@@ -14,9 +14,10 @@ HostWindow::HostWindow(QWidget* root) {
 }
 
 void HostWindow::showAfterFirstPaint() {
+  // Polished and laid out before the window is mapped, so that its first
+  // expose paints the app's page at its final size in one pass.
   ensurePolished();
   layout()->activate();
-  grab();  // lays out and paints every child into an off-screen picture
   // Before showing, so the title bar never flashes in the other colour.
   platformApplyTitleBarTheme(this);
   show();

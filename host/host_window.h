@@ -10,8 +10,8 @@ class HostWindow : public QWidget {
  public:
   explicit HostWindow(QWidget* root);
 
-  // Lays the root out and paints it once off screen, then shows the window,
-  // so the first frame on screen is the app's and not an empty window.
+  // Lays the root out, then shows the window: its first frame on screen is
+  // the app's page, painted once.
   void showAfterFirstPaint();
 
  protected:

@@ -90,7 +90,12 @@ void removeStaleTemporaries(const QString& directory) {
   constexpr qint64 kStaleAfterMs = 10'000;
   const QDateTime now = QDateTime::currentDateTimeUtc();
   const QDir dir(directory);
-  for (const QFileInfo& entry : dir.entryInfoList({kFileName + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden)) {
+  // "preferences.json.??????" matched by hand, as a name filter would (any
+  // case): a filter would load the regular expression library at every start.
+  const QString prefix = kFileName + QLatin1Char('.');
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+    const QString name = entry.fileName();
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix, Qt::CaseInsensitive)) continue;
     if (entry.isSymLink()) continue;  // not one we wrote
     if (entry.lastModified().toUTC().msecsTo(now) < kStaleAfterMs) continue;
     QFile::remove(entry.absoluteFilePath());

@@ -74,20 +74,37 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
 std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) {
   std::unique_ptr<OrvaneDatabase> database(
       new OrvaneDatabase(SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly)));
+  // The two reads below pass over their pages once and keep what they need
+  // in memory: a small page cache for them, the usual one for what follows.
+  const QList<SqlRow> usual = database->connection_->query(QStringLiteral("PRAGMA cache_size"));
+  database->connection_->query(QStringLiteral("PRAGMA cache_size = -64"));
   database->loadNarratorSummaries();
   database->loadTreeHadithIds();
+  if (!usual.isEmpty() && usual.at(0).at(0).type() == SqlValue::Type::Integer) {
+    database->connection_->query(QStringLiteral("PRAGMA cache_size = %1").arg(usual.at(0).at(0).asInteger()));
+  }
   return database;
 }
 
 void OrvaneDatabase::loadNarratorSummaries() {
-  const QList<SqlRow> rows = connection_->query(OrvaneSql::narratorSummaries());
-  summaries_.reserve(rows.size());
-  for (const SqlRow& row : rows) {
+  // Generations, death years and tiers repeat from narrator to narrator: each
+  // distinct text is kept once and shared, not once per narrator.
+  QSet<QString> distinct;
+  const auto shared = [&distinct](const QString& text) {
+    const auto known = distinct.constFind(text);
+    return known != distinct.cend() ? *known : *distinct.insert(text);
+  };
+  const auto sharedOptional = [&shared](const std::optional<QString>& text) {
+    return text ? std::optional<QString>(shared(*text)) : std::nullopt;
+  };
+  // Row by row: the whole result at once would double the memory it needs.
+  connection_->forEachRow(OrvaneSql::narratorSummaries(), {}, [&](const SqlRow& row) {
     const RowReader read(row, "narrators");
     const qint64 id = read.requireInt("id");
-    summaries_.insert(id, NarratorSummary{read.requireText("display_name_ar"), read.optionalText("tabaqa_ar"),
-                                          read.optionalText("death_hijri"), read.requireText("grade_tier")});
-  }
+    summaries_.insert(id, NarratorSummary{read.requireText("display_name_ar"), sharedOptional(read.optionalText("tabaqa_ar")),
+                                          sharedOptional(read.optionalText("death_hijri")),
+                                          shared(read.requireText("grade_tier"))});
+  });
 }
 
 void OrvaneDatabase::dispose() { connection_->close(); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/app_paths.h"
 #include "data/models.h"
@@ -89,5 +90,5 @@ class OrvaneDatabase {
 
   std::unique_ptr<RepairingConnection> connection_;
   QHash<qint64, NarratorSummary> summaries_;
-  QSet<qint64> treeHadithIds_;
+  std::vector<qint64> treeHadithIds_;  // sorted
 };

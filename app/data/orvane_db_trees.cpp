@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "data/isnad_tree_json.h"
 #include "data/orvane_db.h"
 #include "data/orvane_sql.h"
@@ -24,13 +26,16 @@ std::optional<IsnadTree> OrvaneDatabase::getIsnadTree(qint64 hadithId) {
   return tree;
 }
 
-bool OrvaneDatabase::hasIsnadTree(qint64 hadithId) const { return treeHadithIds_.contains(hadithId); }
+bool OrvaneDatabase::hasIsnadTree(qint64 hadithId) const {
+  return std::binary_search(treeHadithIds_.cbegin(), treeHadithIds_.cend(), hadithId);
+}
 
 void OrvaneDatabase::loadTreeHadithIds() {
-  const QList<SqlRow> rows = connection_->query(OrvaneSql::isnadTreeHadithIds());
-  treeHadithIds_.reserve(rows.size());
   // The key column holds only integers; anything else could not be looked up anyway.
-  for (const SqlRow& row : rows) {
-    if (row.at(0).type() == SqlValue::Type::Integer) treeHadithIds_.insert(row.at(0).asInteger());
-  }
+  connection_->forEachRow(OrvaneSql::isnadTreeHadithIds(), {}, [this](const SqlRow& row) {
+    if (row.at(0).type() == SqlValue::Type::Integer) treeHadithIds_.push_back(row.at(0).asInteger());
+  });
+  // A sorted array: a third of the memory of a hash set, and still quick to ask.
+  std::sort(treeHadithIds_.begin(), treeHadithIds_.end());
+  treeHadithIds_.shrink_to_fit();
 }

@@ -19,6 +19,18 @@ QList<SqlRow> RepairingConnection::query(const QString& sql, const QList<SqlPara
   return connection_->query(sql, params);
 }
 
+void RepairingConnection::forEachRow(const QString& sql, const QList<SqlParam>& params,
+                                     const std::function<void(const SqlRow&)>& visit) {
+  try {
+    connection_->forEachRow(sql, params, visit);
+    return;
+  } catch (const SqliteError& error) {
+    if (!error.isDamagedFile() || !source_ || repaired_) throw;
+  }
+  replaceAndReopen();
+  connection_->forEachRow(sql, params, visit);
+}
+
 void RepairingConnection::replaceAndReopen() {
   repaired_ = true;
   statementsBefore_ += connection_->statementCount();

@@ -22,6 +22,8 @@ class RepairingConnection {
   void repairFrom(const QString& asset, const QString& workingCopy);
 
   QList<SqlRow> query(const QString& sql, const QList<SqlParam>& params = {});
+  // After a repair the statement runs again from its first row.
+  void forEachRow(const QString& sql, const QList<SqlParam>& params, const std::function<void(const SqlRow&)>& visit);
   void close();
   qint64 statementCount() const;
 

@@ -155,6 +155,13 @@ bool SqliteError::isDamagedFile() const {
 }
 
 QList<SqlRow> SqliteConnection::query(const QString& sql, const QList<SqlParam>& params) {
+  QList<SqlRow> rows;
+  forEachRow(sql, params, [&rows](const SqlRow& row) { rows.append(row); });
+  return rows;
+}
+
+void SqliteConnection::forEachRow(const QString& sql, const QList<SqlParam>& params,
+                                  const std::function<void(const SqlRow&)>& visit) {
   if (!handle_) raise("prepare");
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* raw = nullptr;
@@ -190,7 +197,6 @@ QList<SqlRow> SqliteConnection::query(const QString& sql, const QList<SqlParam>&
   for (int c = 0; c < columnCount; ++c) names->append(QString::fromUtf8(sqlite3_column_name(raw, c)));
   std::shared_ptr<const QStringList> sharedNames = std::move(names);
 
-  QList<SqlRow> rows;
   for (;;) {
     const int rc = sqlite3_step(raw);
     if (rc == SQLITE_DONE) break;
@@ -198,9 +204,8 @@ QList<SqlRow> SqliteConnection::query(const QString& sql, const QList<SqlParam>&
     std::vector<SqlValue> values;
     values.reserve(size_t(columnCount));
     for (int c = 0; c < columnCount; ++c) values.push_back(readColumn(raw, c));
-    rows.append(SqlRow(sharedNames, std::move(values)));
+    visit(SqlRow(sharedNames, std::move(values)));
   }
-  return rows;
 }
 
 void SqliteConnection::executeScript(const QString& sql) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -126,6 +127,9 @@ class SqliteConnection {
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   QList<SqlRow> query(const QString& sql, const QList<SqlParam>& params = {});
+  // Hands each row to `visit` as it is read, without keeping the rows: for
+  // results that are turned into something smaller at once.
+  void forEachRow(const QString& sql, const QList<SqlParam>& params, const std::function<void(const SqlRow&)>& visit);
   // Runs a script of statements without results (schema, fixtures).
   void executeScript(const QString& sql);
   void close();

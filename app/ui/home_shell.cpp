@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/app_settings.h"
+#include "ui/failure_messages.h"
 #include "ui/navigator.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/font_controls.h"
@@ -78,17 +79,29 @@ HomeShell::HomeShell(const ShellContext& context, QWidget* parent)
     : PageScaffold(QString(), parent), settings_(context.settings), navigator_(context.navigator) {
   const ShellContext copy = context;
   bookmarksPage_ = [copy] { return createBookmarksPage(copy); };
-  build(createHomeSections(context));
+  factories_ = homeSectionFactories(context);
+  build();
 }
 
-HomeShell::HomeShell(AppSettings& settings, Navigator& navigator, QList<QWidget*> sections,
+HomeShell::HomeShell(AppSettings& settings, Navigator& navigator, QList<SectionFactory> sections,
+                     std::function<PageScaffold*()> bookmarksPage, QWidget* parent)
+    : PageScaffold(QString(), parent), settings_(settings), navigator_(navigator),
+      bookmarksPage_(std::move(bookmarksPage)), factories_(std::move(sections)) {
+  build();
+}
+
+HomeShell::HomeShell(AppSettings& settings, Navigator& navigator, const QList<QWidget*>& sections,
                      std::function<PageScaffold*()> bookmarksPage, QWidget* parent)
     : PageScaffold(QString(), parent), settings_(settings), navigator_(navigator),
       bookmarksPage_(std::move(bookmarksPage)) {
-  build(std::move(sections));
+  for (QWidget* section : sections) factories_.append([section] { return section; });
+  build();
+  // Already built: the shell owns them all from now on.
+  for (int index = 0; index < factories_.size(); ++index) ensureSection(index);
+  sections_->setCurrentWidget(built_.value(0));
 }
 
-void HomeShell::build(QList<QWidget*> sections) {
+void HomeShell::build() {
   setObjectName(QStringLiteral("homeShell"));
   setFocusPolicy(Qt::ClickFocus);
 
@@ -112,11 +125,15 @@ void HomeShell::build(QList<QWidget*> sections) {
   column_->addLayout(row_, 1);
   railDivider_ = new VerticalDivider(body);
   sections_ = new QStackedWidget(body);
-  for (QWidget* section : sections) sections_->addWidget(section);
+  built_.fill(nullptr, factories_.size());
   // In a right-to-left row the first item sits at the right: rail, divider, section.
   row_->addWidget(railDivider_);
   row_->addWidget(sections_, 1);
   setBody(body);
+
+  // The first section is part of the first screen: if it cannot be built,
+  // neither can the shell (start-up then shows the failure).
+  if (!factories_.isEmpty()) sections_->addWidget(built_[0] = factories_[0]());
 
   connect(&settings_, &AppSettings::changed, this, &HomeShell::refreshActions);
   qApp->installEventFilter(this);
@@ -125,15 +142,36 @@ void HomeShell::build(QList<QWidget*> sections) {
   updateNavigationForm();
 }
 
+QWidget* HomeShell::ensureSection(int index) {
+  if (QWidget* section = built_.value(index)) return section;
+  QWidget* section = nullptr;
+  try {
+    section = factories_[index]();
+  } catch (const std::exception&) {
+    // A screen reads the database as it is built; the shell stays where it was.
+    showDatabaseReadFailure(this);
+    return nullptr;
+  }
+  if (!section) return nullptr;
+  built_[index] = section;
+  sections_->addWidget(section);
+  return section;
+}
+
 void HomeShell::setSelectedIndex(int index) {
-  if (index < 0 || index >= sections_->count()) return;
+  if (index < 0 || index >= factories_.size()) return;
+  QWidget* section = ensureSection(index);
+  if (!section) {
+    if (navigation_) navigation_->setSelectedIndex(_selectedIndex);
+    return;
+  }
   _selectedIndex = index;
-  sections_->setCurrentIndex(index);
+  sections_->setCurrentWidget(section);
   topBar()->setTitle(sectionTitle(index));
   if (navigation_) navigation_->setSelectedIndex(index);
 }
 
-QWidget* HomeShell::section(int index) const { return sections_->widget(index); }
+QWidget* HomeShell::section(int index) const { return built_.value(index); }
 
 void HomeShell::updateNavigationForm() {
   const NavigationBar::Form form = formForWidth(width());

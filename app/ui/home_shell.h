@@ -23,13 +23,20 @@ class HomeShell : public PageScaffold {
   static constexpr int kRailMinWidth = 900;
   static constexpr int kExtendedRailMinWidth = 1120;
 
+  // Builds the first section now and each other one when it is first shown.
   HomeShell(const ShellContext& context, QWidget* parent = nullptr);
-  // With prebuilt sections and bookmarks page factory (tests, screenshot tour).
-  HomeShell(AppSettings& settings, Navigator& navigator, QList<QWidget*> sections,
+  // With section factories and a bookmarks page factory (tests).
+  HomeShell(AppSettings& settings, Navigator& navigator, QList<SectionFactory> sections,
+            std::function<PageScaffold*()> bookmarksPage, QWidget* parent = nullptr);
+  // With prebuilt sections (tests).
+  HomeShell(AppSettings& settings, Navigator& navigator, const QList<QWidget*>& sections,
             std::function<PageScaffold*()> bookmarksPage, QWidget* parent = nullptr);
 
   int selectedIndex() const { return _selectedIndex; }
+  // Shows the section, building it first if it has never been shown. A
+  // section that cannot be built leaves the shell on the one it showed.
   void setSelectedIndex(int index);
+  // The section's screen, or null while it has not been shown yet.
   QWidget* section(int index) const;
   NavigationBar* navigation() const { return navigation_; }
   IconButton* themeButton() const { return themeButton_; }
@@ -43,7 +50,8 @@ class HomeShell : public PageScaffold {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void build(QList<QWidget*> sections);
+  void build();
+  QWidget* ensureSection(int index);
   void updateNavigationForm();
   void refreshActions();
   void _focusSearch();
@@ -52,6 +60,8 @@ class HomeShell : public PageScaffold {
   AppSettings& settings_;
   Navigator& navigator_;
   std::function<PageScaffold*()> bookmarksPage_;
+  QList<SectionFactory> factories_;
+  QList<QWidget*> built_;  // by section index; null until first shown
   int _selectedIndex = 0;
   bool focusedOnce_ = false;
   QStackedWidget* sections_ = nullptr;

@@ -8,10 +8,17 @@
 #include "ui/screens/search_screen.h"
 #include "ui/widgets/page_scaffold.h"
 
-QList<QWidget*> createHomeSections(const ShellContext& context) {
-  return {new SearchScreen(context.database, context.settings), new BooksScreen(context.database, context.settings),
-          new SanadScreen(context.database, context.settings), new DictionaryScreen(context.database, context.settings),
-          new CatalogScreen(context.catalog)};
+QList<SectionFactory> homeSectionFactories(const ShellContext& context) {
+  OrvaneDatabase* database = &context.database;
+  AppSettings* settings = &context.settings;
+  CatalogRepository* catalog = &context.catalog;
+  return {
+      [=]() -> QWidget* { return new SearchScreen(*database, *settings); },
+      [=]() -> QWidget* { return new BooksScreen(*database, *settings); },
+      [=]() -> QWidget* { return new SanadScreen(*database, *settings); },
+      [=]() -> QWidget* { return new DictionaryScreen(*database, *settings); },
+      [=]() -> QWidget* { return new CatalogScreen(*catalog); },
+  };
 }
 
 PageScaffold* createBookmarksPage(const ShellContext& context) {

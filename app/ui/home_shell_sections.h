@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class AppSettings;
 class CatalogRepository;
@@ -18,10 +19,14 @@ struct ShellContext {
   Navigator& navigator;
 };
 
+// Builds one section screen when it is first shown; may throw when the
+// database cannot be read.
+using SectionFactory = std::function<QWidget*()>;
+
 // The five section screens in navigation order: search, books, sanad,
 // dictionary, catalog. The search section's focus proxy is its query field,
 // so focusing the section puts the caret there.
-QList<QWidget*> createHomeSections(const ShellContext& context);
+QList<SectionFactory> homeSectionFactories(const ShellContext& context);
 
 // The bookmarks page the shell's bookmarks button pushes.
 PageScaffold* createBookmarksPage(const ShellContext& context);

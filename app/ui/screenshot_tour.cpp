@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <exception>
+#include <stdexcept>
 
 #include "core/app_settings.h"
 #include "core/durable_file.h"
@@ -159,7 +160,9 @@ bool ScreenshotTour::run(const QString& dir, QString* error) {
         navigator->setRoot(fresh);
         fresh->setSelectedIndex(state.sectionIndex);
         try {
-          state.prepare(fresh->section(state.sectionIndex), context);
+          QWidget* section = fresh->section(state.sectionIndex);
+          if (!section) throw std::runtime_error("the section could not be built");
+          state.prepare(section, context);
         } catch (const std::exception& e) {
           ok = false;
           if (error) *error = QStringLiteral("%1: %2").arg(state.name, QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "ui/startup_page.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
@@ -50,8 +51,14 @@ StartupPage::StartupPage(QWidget* parent) : QWidget(parent) {
   status_ = centredLabel(loadingView_, QStringLiteral("startupStatus"));
   status_->setText(QStringLiteral("جاري تهيئة التطبيق..."));
   loading->addWidget(status_);
+  // In its own font before the layout first measures it.
+  applyTheme();
   views_->addWidget(loadingView_);
+  UiTheme::onChanged(this, [this] { applyTheme(); });
+}
 
+// Only a failed start shows it: it is not built on the way to the shell.
+void StartupPage::buildErrorView() {
   QVBoxLayout* failed = nullptr;
   errorView_ = centredColumn(this, &failed);
   errorIcon_ = new QLabel(errorView_);
@@ -73,17 +80,16 @@ StartupPage::StartupPage(QWidget* parent) : QWidget(parent) {
   connect(retry_, &QAbstractButton::clicked, this, &StartupPage::retryRequested);
   failed->addWidget(retry_, 0, Qt::AlignHCenter);
   views_->addWidget(errorView_);
-
-  UiTheme::onChanged(this, [this] { applyTheme(); });
   applyTheme();
 }
 
 void StartupPage::applyTheme() {
-  const auto& c = UiTheme::colors();
   status_->setFont(UiTheme::font(18));
-  heading_->setFont(UiTheme::font(19, true));
-  error_->setFont(UiTheme::font(15));
-  errorIcon_->setPixmap(Icons::pixmap(IconGlyph::errorOutline, c.error, 48));
+  if (errorView_) {
+    heading_->setFont(UiTheme::font(19, true));
+    error_->setFont(UiTheme::font(15));
+    errorIcon_->setPixmap(Icons::pixmap(IconGlyph::errorOutline, UiTheme::colors().error, 48));
+  }
   update();
 }
 
@@ -109,6 +115,7 @@ QString headingFor(StartupPage::FailedStep step) {
 }  // namespace
 
 void StartupPage::showError(const QString& failure, FailedStep step) {
+  if (!errorView_) buildErrorView();
   heading_->setText(headingFor(step));
   // A label takes its paragraph direction from the text's first strong letter,
   // not from its layout direction: a leading left-to-right mark keeps a failure
@@ -117,7 +124,7 @@ void StartupPage::showError(const QString& failure, FailedStep step) {
   views_->setCurrentWidget(errorView_);
 }
 
-bool StartupPage::isShowingError() const { return views_->currentWidget() == errorView_; }
+bool StartupPage::isShowingError() const { return errorView_ && views_->currentWidget() == errorView_; }
 
 void StartupPage::paintNow() {
   if (!isVisible()) return;
@@ -128,6 +135,9 @@ void StartupPage::paintNow() {
     if (w->layout()) w->layout()->activate();
   }
   repaint();
+  // The window system gets the picture now, not when the event loop next
+  // idles, which is after the long step that follows.
+  QGuiApplication::sync();
 }
 
 void StartupPage::paintEvent(QPaintEvent*) {

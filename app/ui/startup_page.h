@@ -24,6 +24,7 @@ class StartupPage : public QWidget {
   bool isShowingError() const;
 
   QLabel* statusLabel() const { return status_; }
+  // The error view's parts: null until the first failure builds it.
   QLabel* errorHeading() const { return heading_; }
   QLabel* errorLabel() const { return error_; }
   FilledButton* retryButton() const { return retry_; }
@@ -40,12 +41,13 @@ class StartupPage : public QWidget {
 
  private:
   void applyTheme();
+  void buildErrorView();
   QStackedLayout* views_;
   QWidget* loadingView_;
-  QWidget* errorView_;
   QLabel* status_;
-  QLabel* errorIcon_;
-  QLabel* heading_;
-  QLabel* error_;
-  FilledButton* retry_;
+  QWidget* errorView_ = nullptr;
+  QLabel* errorIcon_ = nullptr;
+  QLabel* heading_ = nullptr;
+  QLabel* error_ = nullptr;
+  FilledButton* retry_ = nullptr;
 };

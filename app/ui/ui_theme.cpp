@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QPalette>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QToolTip>
+
+#include "ui/app_style.h"
 
 namespace {
 
@@ -35,21 +36,6 @@ QPalette paletteFor(const UiTheme::Colors& c) {
     p.setColor(QPalette::Disabled, role, disabledText);
   }
   return p;
-}
-
-// Only what the palette cannot say: tooltip shape and thin scroll bars.
-QString styleSheetFor(const UiTheme::Colors& c, const QString& family) {
-  return QStringLiteral(
-             "QToolTip { color: %1; background-color: %2; border: none; border-radius: 4px;"
-             " padding: 4px 8px; font-family: \"%3\"; font-size: 13px; }"
-             "QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
-             "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }"
-             "QScrollBar::handle { background: %4; border-radius: 3px; min-height: 32px; min-width: 32px; }"
-             "QScrollBar::handle:hover { background: %5; }"
-             "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-      .arg(c.background.name(), c.text.name(), family, c.lines.name(),
-           UiTheme::withAlpha(c.text, 0.45).name(QColor::HexArgb));
 }
 
 UiTheme::Colors themeColors(const AppTheme& t) {
@@ -113,13 +99,14 @@ void UiTheme::apply(const AppTheme& theme) {
   self.theme_ = theme;
   self.colors_ = themeColors(theme);
   if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    if (app->style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
-      app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-    QFont base = font(16);
-    QApplication::setFont(base);
-    QApplication::setPalette(paletteFor(self.colors_));
-    app->setStyleSheet(styleSheetFor(self.colors_, theme.fontFamily));
+    // Scroll bars and tooltips come from the style, which reads the colours
+    // when it paints: a new theme needs only the new palette.
+    if (!qobject_cast<AppStyle*>(app->style())) app->setStyle(new AppStyle());
+    QApplication::setFont(font(16));
+    const QPalette palette = paletteFor(self.colors_);
+    QApplication::setPalette(palette);
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(font(13));
   }
   emit self.changed();
 }

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "core/app_settings.h"
 #include "ui/home_shell.h"
@@ -166,4 +167,41 @@ TEST_F(ShellTest, BookmarksPageOpensOverTheShellAndBackReturnsUnchanged) {
   EXPECT_EQ(navigator.depth(), 1);
   EXPECT_TRUE(shell->isVisible());
   EXPECT_EQ(shell->selectedIndex(), 2);
+}
+
+TEST(ShellLazySectionsTest, ASectionThatCannotBeBuiltLeavesTheShellWhereItWasAndIsTriedAgain) {
+  AppSettings settings;
+  Navigator navigator;
+  int builds = 0;
+  bool failing = true;
+  QList<SectionFactory> factories;
+  for (int index = 0; index < 5; ++index) {
+    factories.append([&builds, &failing, index]() -> QWidget* {
+      ++builds;
+      if (index == 2 && failing) throw std::runtime_error("database disk image is malformed");
+      return new QWidget();
+    });
+  }
+  auto* shell = new HomeShell(settings, navigator, factories, [] { return new PageScaffold(); });
+  navigator.setRoot(shell);
+  navigator.resize(1280, 720);
+  navigator.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigator));
+  EXPECT_EQ(builds, 1);  // the search section only
+
+  shell->setSelectedIndex(1);
+  emit shell->navigation()->destinationSelected(2);
+  EXPECT_EQ(shell->selectedIndex(), 1);
+  EXPECT_EQ(shell->navigation()->selectedIndex(), 1);
+  EXPECT_EQ(shell->topBar()->title(), "الكتب والفهارس");
+  EXPECT_EQ(shell->section(2), nullptr);
+  EXPECT_TRUE(shell->section(1)->isVisible());
+
+  failing = false;
+  shell->setSelectedIndex(2);
+  ASSERT_NE(shell->section(2), nullptr);
+  EXPECT_TRUE(shell->section(2)->isVisible());
+  shell->setSelectedIndex(1);
+  shell->setSelectedIndex(2);
+  EXPECT_EQ(builds, 4);  // search, books, the failed sanad and the sanad again; nothing twice
 }

@@ -76,6 +76,9 @@ CREATE TABLE narrators (
 );
 CREATE INDEX idx_narrators_count ON narrators(hadith_count_total DESC, id);
 CREATE INDEX idx_narrators_tier_count ON narrators(grade_tier, hadith_count_total DESC, id);
+-- The app keeps these columns of every narrator in memory, read at start-up:
+-- the index holds them without the biographies around them.
+CREATE INDEX idx_narrators_summary ON narrators(id, display_name_ar, tabaqa_ar, death_hijri, grade_tier);
 
 CREATE TABLE narrator_hadiths (
   narrator_id   INTEGER NOT NULL,
@@ -101,6 +104,9 @@ CREATE TABLE hadith_isnad_trees (
   max_depth   INTEGER NOT NULL,
   tree_json   TEXT NOT NULL
 );
+-- The app reads every id at start-up: the index holds them without the
+-- tree documents, which a scan of the table would read too.
+CREATE INDEX idx_hadith_isnad_trees_ids ON hadith_isnad_trees(hadith_id);
 
 CREATE TABLE dictionaries (
   id                 INTEGER PRIMARY KEY,

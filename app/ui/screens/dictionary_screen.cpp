@@ -15,6 +15,7 @@
 #include "ui/screens/dictionary_entry_detail_screen.h"
 #include "ui/screens/themed_label.h"
 #include "ui/ui_theme.h"
+#include "ui/widgets/wrapping_label.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/card.h"
 #include "ui/widgets/centered_column.h"
@@ -35,9 +36,7 @@ constexpr int kLetterChipTextSize = 16;
 
 // A word-wrapping label in the theme's text colour at an opacity of its own.
 QLabel* makeFadedLabel(const QString& text, qreal pixelSize, qreal opacity, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  auto* label = new WrappingLabel(text, parent);
   const auto apply = [label, pixelSize, opacity] {
     label->setFont(UiTheme::font(pixelSize));
     QPalette pal = label->palette();

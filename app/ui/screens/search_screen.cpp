@@ -85,12 +85,6 @@ SearchScreen::SearchScreen(OrvaneDatabase& database, AppSettings& settings, QWid
   body_ = new QStackedWidget();
   intro_ = buildIntroduction();
   body_->addWidget(intro_);
-  noResults_ = makeThemedLabel(QStringLiteral("لم يُعثر على أحاديث مطابقة. جرّب كلمات أقل أو أزل التصفية."),
-                               kNoResultsTextSize, false, TextRole::muted);
-  noResults_->setObjectName(QStringLiteral("searchNoResults"));
-  noResults_->setAlignment(Qt::AlignCenter);
-  noResults_->setMargin(24);
-  body_->addWidget(noResults_);
   results_ = new HadithCardList([this](const HadithRecord& hadith) {
     auto* card = new HadithCard(hadith, settings_, highlight_);
     connect(card, &HadithCard::tapped, this, [this, hadith] { openHadithDetail(this, database_, settings_, hadith); });
@@ -205,6 +199,20 @@ void SearchScreen::selectCollection(std::optional<qint64> collectionId) {
   _runSearch(field_->text());
 }
 
+// Built on the first search that finds nothing: a stacked page is measured
+// even while hidden, and this one would shape its text at every start.
+QLabel* SearchScreen::noResultsLabel_() {
+  if (!noResults_) {
+    noResults_ = makeThemedLabel(QStringLiteral("لم يُعثر على أحاديث مطابقة. جرّب كلمات أقل أو أزل التصفية."),
+                                 kNoResultsTextSize, false, TextRole::muted);
+    noResults_->setObjectName(QStringLiteral("searchNoResults"));
+    noResults_->setAlignment(Qt::AlignCenter);
+    noResults_->setMargin(24);
+    body_->addWidget(noResults_);
+  }
+  return noResults_;
+}
+
 void SearchScreen::redraw() {
   for (int i = 0; i < collectionChips_.size(); ++i) {
     collectionChips_[i]->setChecked(kCollectionChoices[i].id == _collectionId);
@@ -222,7 +230,7 @@ void SearchScreen::redraw() {
   if (!hasQuery) {
     body_->setCurrentWidget(intro_);
   } else if (_results.isEmpty()) {
-    body_->setCurrentWidget(noResults_);
+    body_->setCurrentWidget(noResultsLabel_());
   } else {
     body_->setCurrentWidget(results_);  // first, so the list builds for its real height
   }

@@ -41,6 +41,7 @@ class SearchScreen : public QWidget {
   QLabel* summaryLabel() const { return summary_; }
   HadithCardList* resultList() const { return results_; }
   QWidget* introduction() const { return intro_; }
+  // Null until a search has found nothing.
   QLabel* noResultsLabel() const { return noResults_; }
   const QList<HadithRecord>& results() const { return _results; }
   std::optional<qint64> collectionFilter() const { return _collectionId; }
@@ -51,6 +52,7 @@ class SearchScreen : public QWidget {
   void _selectExample(const QString& text);
   void selectCollection(std::optional<qint64> collectionId);
   void redraw();
+  QLabel* noResultsLabel_();
   QWidget* buildFilterRow();
   QWidget* buildIntroduction();
   void applyTheme();
@@ -74,6 +76,6 @@ class SearchScreen : public QWidget {
   QStackedWidget* body_;
   QWidget* intro_;
   ReadingText* introText_;
-  QLabel* noResults_;
+  QLabel* noResults_ = nullptr;
   HadithCardList* results_;
 };

@@ -1,6 +1,7 @@
 #include "ui/screens/themed_label.h"
 
 #include "ui/ui_theme.h"
+#include "ui/widgets/wrapping_label.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ QColor colorOf(TextRole role) {
 }  // namespace
 
 QLabel* makeThemedLabel(const QString& text, qreal pixelSize, bool bold, TextRole role, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  auto* label = new WrappingLabel(text, parent);
   const auto apply = [label, pixelSize, bold, role] {
     label->setFont(UiTheme::font(pixelSize, bold));
     QPalette pal = label->palette();

@@ -79,7 +79,7 @@ std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& r
                                            &clear[i][r]);
     resolver_.forget();
     for (size_t i = 0; i < records.size(); ++i)
-      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(resolved[i][r], clear[i][r]);
+      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(chains[i].routes[r], resolved[i][r], clear[i][r]);
   }
   std::vector<IsnadRecordReading> out(records.size());
   for (size_t i = 0; i < records.size(); ++i) {

@@ -28,8 +28,13 @@ class NameResolver {
   // Remembers the links of a resolved route, for the passes that follow;
   // apart, those with a mention its words leave no doubt about: a guess made
   // from the priors must not outweigh what the text itself says.
-  void learn(const std::vector<int>& resolved, const std::vector<bool>& clear);
-  void forget() { prior_.clear(); pairs_.clear(); namedPairs_.clear(); }
+  void learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear);
+  void forget() {
+    prior_.clear();
+    formPrior_.clear();
+    pairs_.clear();
+    namedPairs_.clear();
+  }
 
   std::vector<int> candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const;
 
@@ -40,6 +45,7 @@ class NameResolver {
 
   const NarratorLexicon& lexicon_;
   QHash<int, int> prior_;
+  QHash<QString, int> formPrior_;  // how often a form was read as a narrator (formKey)
   QHash<quint64, int> pairs_;
   QHash<quint64, int> namedPairs_;
 };

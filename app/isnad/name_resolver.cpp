@@ -81,9 +81,16 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
 // Sa'id): a name of the list that is one of the narrator's own forms, and
 // names few men, is he.
 bool NameResolver::namedAmong(const QSet<QString>& names, const LexiconNarrator& narrator) const {
+  // a nisba or trade («القطان») may be shared by a score of men and still
+  // single out the one who is the neighbour
   constexpr size_t kFewMen = 5;
-  for (const QString& name : names)
-    if (narrator.ownForms.contains(name) && lexicon_.candidates(name).size() <= kFewMen) return true;
+  constexpr size_t kFewByNisba = 25;
+  for (const QString& name : names) {
+    if (!narrator.ownForms.contains(name)) continue;
+    const bool nisba = std::any_of(narrator.nisbas.begin(), narrator.nisbas.end(),
+                                   [&](const QString& n) { return narratorNameForm(n) == name; });
+    if (lexicon_.candidates(name).size() <= (nisba ? kFewByNisba : kFewMen)) return true;
+  }
   return false;
 }
 

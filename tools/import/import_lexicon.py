@@ -258,8 +258,8 @@ def kin_named(name, entry):
 def resolve_names(names, index, entry, by_key, side, k_join):
     """al-Dhahabi's teachers («عن …») or students («وعنه …») as lexicon keys where one man fits:
     a teacher of a generation no later than the entry's (a student no earlier), in the six books;
-    among several, the one whose own entry names this one back (Ibn Jurayj's «عطاء» is the Ata
-    whose students include Ibn Jurayj), else the one all six books narrate from."""
+    among several, the one all six books narrate from, else the one whose own entry names this one
+    back (Ibn Jurayj's «عطاء» is the Ata whose students include Ibn Jurayj)."""
     own_forms = {name_key(f) for f in entry_forms(entry)}
 
     def names_back(k):
@@ -281,9 +281,9 @@ def resolve_names(names, index, entry, by_key, side, k_join):
                 return True
             keys = [k for k in keys if fits(k)]
             if len(keys) > 1:
-                back = [k for k in keys if names_back(k)]
                 famous = [k for k in keys if "ع" in by_key[k]["symbols"]]
-                keys = back if len(back) == 1 else famous if len(famous) == 1 else keys
+                back = [k for k in (famous if len(famous) > 1 else keys) if names_back(k)]
+                keys = famous if len(famous) == 1 else back if len(back) == 1 else keys
         named = {"name": n, "means": meant} if meant != n else {"name": n}
         out.append(dict(named, key=keys[0]) if len(keys) == 1 else named)
     return out

@@ -35,7 +35,7 @@ KASHIF = ("6f11ba7ea313c9268472ba9b1ce178b677f10c94",
           "data/0748Dhahabi/0748Dhahabi.Kashif/0748Dhahabi.Kashif.JK000111-ara1")
 AR280 = ("13abb1de382e7a588be9ca4ece3ebf8c85eb0e08", "Lite Narrators data.csv")
 
-_MARKERS = re.compile(r"PageV\d+P\d+|ms\d+")
+_MARKERS = re.compile(r"PageV\d+P\d+(?:\s*@\s*\d+)?|ms\d+")  # a page, with its footnote anchor
 MAIN_BOOKS = {"خ", "م", "د", "ت", "س", "ق", "ع", "4"}
 
 

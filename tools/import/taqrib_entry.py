@@ -24,7 +24,9 @@ ORDINALS = [
 # the edition at times writes the closing ة as ه («من الثالثه»)
 _ORDINAL_ALT = "|".join(re.escape(o).replace("ة", "[ةه]") for o, _ in ORDINALS)
 TABAQA_RE = re.compile(
-    r"(?:^|\s)(من\s+(?:(?:كبار|صغار|أوساط|أواسط|رؤوس|رءوس)\s+)?(?:الطبقة\s+)?(" + _ORDINAL_ALT + r"))(?=\s|$)")
+    # «من كبار التاسعة», and «هو رأس أهل الطبقة الثالثة» for the one who leads it
+    r"(?:^|\s)((?:من\s+(?:(?:كبار|صغار|أوساط|أواسط|رؤوس|رءوس)\s+)?|رأس\s+(?:أهل\s+)?)(?:الطبقة\s+)?("
+    + _ORDINAL_ALT + r"))(?=\s|$)")
 
 UNITS = {
     "واحد": 1, "واحدة": 1, "إحدى": 1, "احدى": 1, "اثنتين": 2, "اثنين": 2, "ثنتين": 2, "اثنتي": 2,

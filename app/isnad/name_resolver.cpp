@@ -123,9 +123,9 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
     else if (u.studentNames.contains(m.form) || namedAmong(n.teacherNames, u) || namedAmong(u.studentNames, n)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(up, c)));
-    if (n.tabaqa && u.tabaqa && n.tabaqa < u.tabaqa) s -= 20;  // a student before his teacher: no
-    if (n.tabaqa && u.tabaqa && n.tabaqa - u.tabaqa > kWidestGap) s -= 6;  // nor one generations after him
-    if (n.death && u.death && n.death + 5 < u.death && n.tabaqa && u.tabaqa) s -= 1;
+    if (n.generation && u.generation && n.generation < u.generation) s -= 20;  // a student before his teacher: no
+    if (n.generation && u.generation && n.generation - u.generation > kWidestGap) s -= 6;  // nor generations after
+    if (n.death && u.death && n.death + 5 < u.death && n.generation && u.generation) s -= 1;
   }
   if (down >= 0) {
     const LexiconNarrator& d = lexicon_.at(down);
@@ -133,8 +133,8 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     else if (d.teacherNames.contains(m.form) || namedAmong(n.studentNames, d) || namedAmong(d.teacherNames, n)) s += 3;
     // the student who says a bare name means his own teacher by it: the link below weighs most
     s += 3 * std::log2(1.0 + pairs_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(c, down)));
-    if (n.tabaqa && d.tabaqa && n.tabaqa > d.tabaqa) s -= 20;
-    if (n.tabaqa && d.tabaqa && d.tabaqa - n.tabaqa > kWidestGap) s -= 6;
+    if (n.generation && d.generation && n.generation > d.generation) s -= 20;
+    if (n.generation && d.generation && d.generation - n.generation > kWidestGap) s -= 6;
   }
   return s;
 }
@@ -182,9 +182,9 @@ void NameResolver::learn(const MentionRoute& route, const std::vector<int>& reso
     if (k < route.size()) ++formPrior_[formKey(route[k].form, resolved[k])];
     if (k + 1 >= resolved.size() || resolved[k + 1] < 0) continue;
     // a link whose generations run backwards is a misreading, not evidence
-    const int teacherTabaqa = lexicon_.at(resolved[k + 1]).tabaqa;
-    const int studentTabaqa = lexicon_.at(resolved[k]).tabaqa;
-    if (teacherTabaqa && studentTabaqa && teacherTabaqa > studentTabaqa) continue;
+    const int teacherGeneration = lexicon_.at(resolved[k + 1]).generation;
+    const int studentGeneration = lexicon_.at(resolved[k]).generation;
+    if (teacherGeneration && studentGeneration && teacherGeneration > studentGeneration) continue;
     ++pairs_[pairKey(resolved[k + 1], resolved[k])];
     if (named(k) || named(k + 1)) ++namedPairs_[pairKey(resolved[k + 1], resolved[k])];
   }

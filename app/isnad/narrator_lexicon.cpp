@@ -9,6 +9,20 @@
 
 namespace {
 
+// Ibn Hajar's later tabaqas by the years their men died, for the entries
+// that give none (Jarir b. Abd al-Hamid, d. 188): close enough to rule out a
+// teacher who died generations after his student. Earlier deaths say too
+// little (a Companion may outlive a Successor).
+int generationByDeath(int death) {
+  if (death < 150) return 0;
+  if (death <= 170) return 7;
+  if (death <= 190) return 8;
+  if (death <= 210) return 9;
+  if (death <= 235) return 10;
+  if (death <= 255) return 11;
+  return 12;
+}
+
 using Json = nlohmann::json;
 
 QString text(const Json& object, const char* key) {
@@ -81,6 +95,7 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
     n.grade_tier = text(item, "grade_tier");
     n.tabaqa = number(item, "tabaqa");
     n.tabaqa_ar = text(item, "tabaqa_ar");
+    n.generation = n.tabaqa ? n.tabaqa : generationByDeath(n.death);
     n.death = number(item, "death_hijri_num");
     n.death_how = text(item, "death_how");
     n.symbols = texts(item, "symbols");

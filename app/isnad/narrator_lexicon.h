@@ -19,6 +19,7 @@ struct LexiconNarrator {
   QString grade_ar;
   QString grade_tier;  // empty when the verdict fits no tier
   int tabaqa = 0;      // 0 when not given
+  int generation = 0;  // the tabaqa or, where Ibn Hajar gives none, one read from a late death year; 0 unknown
   QString tabaqa_ar;
   int death = 0;  // 0 when not given
   QString death_how;

@@ -31,6 +31,8 @@ ENTRIES = [
     (5518, "قتادة ابن دعامة ابن قتادة السدوسي أبو الخطاب البصري ثقة ثبت يقال ولد أكمه وهو رأس الطبقة الرابعة مات "
            "سنة بضع عشرة ع",
      dict(tabaqa=4, tabaqa_ar="رأس الطبقة الرابعة")),
+    (2448, "سفيان ابن عبد الملك المروزي من كبار أصحاب ابن المبارك ثقة من قدماء العاشرة مات قبل المائتين م د ت",
+     dict(tabaqa=10, tabaqa_ar="من قدماء العاشرة", death_hijri_num=200, death_how="approximate")),
     (294, "إدريس ابن سنان أبو إلياس الصنعاني ابن بنت وهب ابن منبه ضعيف من السابعة فق",
      dict(grade_tier="weak", grade_ar="ضعيف", tabaqa=7, kunya_ar="أبو إلياس")),
     (2451, "سفيان ابن عيينة ابن أبي عمران ميمون الهلالي أبو محمد الكوفي ثم المكي ثقة حافظ فقيه إمام حجة إلا أنه "
@@ -129,6 +131,12 @@ class KashifEntryTest(unittest.TestCase):
                                    ("عائشة", hisham, "عائشة")):
             with self.subTest(name=name):
                 self.assertEqual(kin_named(name, entry), meant)
+
+    def test_a_companion_has_students_only(self):
+        entry = parse_kashif(2979, "عبد الله بن مسعود أبو عبد الرحمن الهذلي حليف بني زهرة من السابقين الأوليين عنه علقمة "
+                                   "والأسود وزر روى الحارث عن علي مرفوعا لو كنت مؤمرا أحدا مات بالمدينة سنة 32 ع")
+        self.assertEqual(entry["teachers"], [])
+        self.assertEqual(entry["students"][:3], ["علقمة", "الأسود", "زر"])
 
     def test_a_name_that_starts_with_waw_after_the_conjunction(self):
         entry = parse_kashif(1, "فلان بن فلان عن الأعمش وعنه شعبة ووكيع وأبو نعيم ثقة ع")

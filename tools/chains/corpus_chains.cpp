@@ -137,7 +137,8 @@ QString tabaqaText(const LexiconNarrator& n) {
   if (t.isEmpty()) return n.tabaqa == 1 && n.isCompanion() ? QStringLiteral("صحابي") : QString();
   if (t.contains(QStringLiteral("الطبقة"))) return t;
   static const QStringList parts = {QStringLiteral("كبار"), QStringLiteral("صغار"), QStringLiteral("أوساط"),
-                                    QStringLiteral("أواسط"), QStringLiteral("رؤوس"), QStringLiteral("رءوس")};
+                                    QStringLiteral("أواسط"), QStringLiteral("رؤوس"), QStringLiteral("رءوس"),
+                                    QStringLiteral("قدماء")};
   const QString first = t.section(u' ', 0, 0);
   if (parts.contains(first)) return first + QStringLiteral(" الطبقة ") + t.section(u' ', 1);
   return QStringLiteral("الطبقة ") + t;

@@ -42,6 +42,10 @@ def parse_kashif(number, raw_text):
     # «عن فلان», or «سمع فلانا» where al-Dhahabi stresses that he heard him
     m_from = re.search(r"\s(?:عن|سمع)\s", " " + body)
     m_to = re.search(r"\sوعنه(?:ا|م|ما)?\s", " " + body)
+    # a Companion's entry has no teachers: «عبد الله بن مسعود … عنه علقمة والأسود»
+    m_only = re.search(r"\sعنه(?:ا|م|ما)?\s", " " + body)
+    if m_only and (not m_from or m_only.start() < m_from.start()) and (not m_to or m_only.start() < m_to.start()):
+        m_from, m_to = None, m_only
     name_end = len(body)
     if m_from:
         name_end = m_from.start()

@@ -108,8 +108,9 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   const bool belowProphet = k + 1 < route.size() && route[k + 1].prophet;
   if (m.honoured || belowProphet) s += n.isCompanion() ? 3 : -2;
   else if (n.isCompanion() && k + 1 < route.size()) s -= 1;
-  // how often the corpus means him by this very form («إسحاق بن إبراهيم» is mostly Ibn Rahawayh)
-  s += 0.5 * std::log2(1.0 + prior_.value(c)) + 0.5 * std::log2(1.0 + formPrior_.value(formKey(m.form, c)));
+  // how often the corpus means him by this very form («إسحاق بن إبراهيم» is mostly Ibn Rahawayh);
+  // how often it names him at all says nothing of a bare name that fits several
+  s += std::log2(1.0 + formPrior_.value(formKey(m.form, c)));
   // a bare name seen in chains for him says little: it stands for many
   if (n.attested.contains(m.form)) s += m.form.contains(u' ') ? 2 : 0.5;
   // al-Kashif names his teachers and students as chains do
@@ -178,7 +179,6 @@ void NameResolver::learn(const MentionRoute& route, const std::vector<int>& reso
   auto named = [&](size_t k) { return k < clear.size() && clear[k]; };
   for (size_t k = 0; k < resolved.size(); ++k) {
     if (resolved[k] < 0) continue;
-    ++prior_[resolved[k]];
     if (k < route.size()) ++formPrior_[formKey(route[k].form, resolved[k])];
     if (k + 1 >= resolved.size() || resolved[k + 1] < 0) continue;
     // a link whose generations run backwards is a misreading, not evidence

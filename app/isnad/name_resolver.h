@@ -30,7 +30,6 @@ class NameResolver {
   // from the priors must not outweigh what the text itself says.
   void learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear);
   void forget() {
-    prior_.clear();
     formPrior_.clear();
     pairs_.clear();
     namedPairs_.clear();
@@ -44,7 +43,6 @@ class NameResolver {
                const std::vector<int>& previous) const;
 
   const NarratorLexicon& lexicon_;
-  QHash<int, int> prior_;
   QHash<QString, int> formPrior_;  // how often a form was read as a narrator (formKey)
   QHash<quint64, int> pairs_;
   QHash<quint64, int> namedPairs_;

@@ -58,6 +58,8 @@ QString narratorNameWords(const QString& name) {
     else if (w == u"ابن" && i > 0) w = QStringLiteral("بن");
     else if (w == u"ابنه" && i > 0) w = QStringLiteral("بنت");  // «زينب ابنة جحش»
     else if (w == u"بن" && i == 0) w = QStringLiteral("ابن");  // al-Kashif writes «بن المبارك»
+    // «أبو عميس» and «أبو العميس» are one kunya
+    if (i > 0 && (words[i - 1] == u"ابو" || words[i - 1] == u"ام") && w.startsWith(u"ال") && w.size() > 3) w.remove(0, 2);
   }
   return words.join(u' ');
 }

@@ -17,7 +17,7 @@ std::vector<IsnadToken> tokenizeIsnadText(const QString& text, qsizetype maxToke
 
 // The comparison form of a narrator's name: normalised, ابن between names
 // written بن, the kunya words أبو/أبي/أبا made one, the article of the first
-// word dropped.
+// word and of a kunya's second word dropped («أبو العميس» is «أبو عميس»).
 QString narratorNameForm(const QString& name);
 // The same words with the article of the first word kept: a nisba that
 // explains a name («عمر بن نبيه، الكعبي») is joined to it as written.

@@ -71,7 +71,10 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
   // father: «زياد بن إسماعيل» is not any «زياد», «أم حبيبة بنت أبي سفيان» not any «أم حبيبة».
   const int minimumWords = m.form.contains(QStringLiteral(" بن ")) || m.form.contains(QStringLiteral(" بنت ")) ? 3 : 1;
   for (QString f = m.form; !f.isEmpty(); f = f.section(u' ', 0, -2)) {
-    add(lexicon_.candidates(f));
+    // «محمد بن أبي» is no name: the word after «أبي» belongs to it
+    const QString last = f.section(u' ', -1);
+    const bool unfinished = last == u"ابو" || last == u"ام" || last == u"بن" || last == u"بنت" || last == u"ابن";
+    if (!unfinished) add(lexicon_.candidates(f));
     if (!out.empty() || f.count(u' ') + 1 <= minimumWords) break;
   }
   return out;

@@ -396,6 +396,9 @@ def build(taqrib_text, kashif_text, ar280_text):
                     continue
                 if " بن " in key and not key.startswith(("ابن ", "ابو ", "ام ")) and not (key + " ").startswith(nasab + " "):
                     continue
+                # «أبي» alone (his son's word for him) names no one
+                if key in ("ابو", "ام", "ابن", "بن"):
+                    continue
                 if key not in seen and len(plain(n)) > 1:
                     seen.add(name_key(n))
                     attested.append(n)

@@ -22,6 +22,10 @@ QString fatherForm(const QString& form) {
   return at < 0 ? QString() : form.mid(at + 4);
 }
 
+bool heardByCompiler(const QString& word) {
+  return word == u"حدثنا" || word == u"حدثني" || word == u"أخبرنا" || word == u"أخبرني" || word == u"سمعت";
+}
+
 }  // namespace
 
 std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const {
@@ -70,12 +74,24 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
   // Trailing words (a nisba, a further forefather) may be dropped, never the
   // father: «زياد بن إسماعيل» is not any «زياد», «أم حبيبة بنت أبي سفيان» not any «أم حبيبة».
   const int minimumWords = m.form.contains(QStringLiteral(" بن ")) || m.form.contains(QStringLiteral(" بنت ")) ? 3 : 1;
+  QString found;
   for (QString f = m.form; !f.isEmpty(); f = f.section(u' ', 0, -2)) {
     // «محمد بن أبي» is no name: the word after «أبي» belongs to it
     const QString last = f.section(u' ', -1);
     const bool unfinished = last == u"ابو" || last == u"ام" || last == u"بن" || last == u"بنت" || last == u"ابن";
     if (!unfinished) add(lexicon_.candidates(f));
+    if (!out.empty()) found = f;
     if (!out.empty() || f.count(u' ') + 1 <= minimumWords) break;
+  }
+  // «أبو عبد الله القراظ»: a kunya is shared by hundreds, so the word dropped
+  // to find it must be his, or he is none of them
+  const bool kunya = m.form.startsWith(u"ابو ") || m.form.startsWith(u"ام ");
+  if (kunya && !found.isEmpty() && found != m.form) {
+    const QString dropped = m.form.section(u' ', int(found.count(u' ')) + 1, int(found.count(u' ')) + 1);
+    std::erase_if(out, [&](int c) {
+      const LexiconNarrator& n = lexicon_.at(c);
+      return !narratorNameWords(n.name_ar + u' ' + n.text_ar).split(u' ').contains(dropped);
+    });
   }
   return out;
 }
@@ -119,6 +135,13 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   // al-Kashif names his teachers and students as chains do
   if (k + 1 < route.size() && n.teacherNames.contains(route[k + 1].form)) s += 3;
   if (k > 0 && n.studentNames.contains(route[k - 1].form)) s += 3;
+  // The compiler heard his own teachers: one who died before Bukhari (born
+  // 194) or Muslim (born 204) was ten did not tell them «حدثنا».
+  if (k == 0 && n.death && heardByCompiler(m.wordBefore)) {
+    const int compilerBorn = collection == IsnadCollection::Bukhari ? 194 : collection == IsnadCollection::Muslim ? 204 : 0;
+    // (a year under 100 may lack its century in the entry: no evidence)
+    if (compilerBorn && n.death >= 100 && n.death < compilerBorn + 10) s -= 20;
+  }
   auto neighbour = [&](size_t at) { return at < previous.size() ? previous[at] : kUnresolved; };
   const int up = k + 1 < route.size() ? neighbour(k + 1) : kUnresolved;
   const int down = k > 0 ? neighbour(k - 1) : kUnresolved;

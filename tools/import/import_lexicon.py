@@ -375,12 +375,16 @@ def build(taqrib_text, kashif_text, ar280_text):
             # bare name): keep the forms that begin as one of his own names do,
             # or with a nisba or laqab
             starts = {name_key(f).split()[0] for f in e["forms"]}
+            own_names = {w for f in e["forms"] for w in name_key(f).split()}
             kunya = name_key(e["kunya_ar"] or "")
             nasab = name_key(" بن ".join(e["parts"][:2]))
             for n in a["namings"]:
                 n = " ".join(str(n).split())
                 key = name_key(n)
                 if not key or (key.split()[0] not in starts and not key.startswith("ال")):
+                    continue
+                # a nisba or by-name must be his own («المعتمر» listed under his father Sulayman)
+                if key.startswith("ال") and key.split()[0] not in starts and key.split()[0] not in own_names:
                     continue
                 # a kunya or a nasab that is not his (another man's, in the table's list) is left out
                 if key.startswith(("ابو ", "ام ")) and not (kunya and key.startswith(kunya)):

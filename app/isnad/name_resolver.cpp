@@ -10,7 +10,9 @@ namespace {
 
 quint64 pairKey(int teacher, int student) { return (quint64(quint32(teacher)) << 32) | quint32(student); }
 
-QString formKey(const QString& form, int narrator) { return form + u'\x1f' + QString::number(narrator); }
+// A form and a narrator as one key; a clash of two forms' hashes would only
+// mix two counts, never name a narrator.
+quint64 formKey(const QString& form, int narrator) { return (quint64(qHash(form)) << 32) | quint32(narrator); }
 
 bool contains(const std::vector<int>& list, int value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -88,10 +90,7 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
   const bool kunya = m.form.startsWith(u"ابو ") || m.form.startsWith(u"ام ");
   if (kunya && !found.isEmpty() && found != m.form) {
     const QString dropped = m.form.section(u' ', int(found.count(u' ')) + 1, int(found.count(u' ')) + 1);
-    std::erase_if(out, [&](int c) {
-      const LexiconNarrator& n = lexicon_.at(c);
-      return !narratorNameWords(n.name_ar + u' ' + n.text_ar).split(u' ').contains(dropped);
-    });
+    std::erase_if(out, [&](int c) { return !lexicon_.at(c).entryWords.contains(dropped); });
   }
   return out;
 }
@@ -106,8 +105,7 @@ bool NameResolver::namedAmong(const QSet<QString>& names, const LexiconNarrator&
   constexpr size_t kFewByNisba = 25;
   for (const QString& name : names) {
     if (!narrator.ownForms.contains(name)) continue;
-    const bool nisba = std::any_of(narrator.nisbas.begin(), narrator.nisbas.end(),
-                                   [&](const QString& n) { return narratorNameForm(n) == name; });
+    const bool nisba = narrator.nisbaForms.contains(name);
     if (lexicon_.candidates(name).size() <= (nisba ? kFewByNisba : kFewMen)) return true;
   }
   return false;
@@ -116,6 +114,18 @@ bool NameResolver::namedAmong(const QSet<QString>& names, const LexiconNarrator&
 // Ibn Hajar's tabaqas are about a score of years each: a student hears
 // teachers of his own generation and the few before it, never five back.
 constexpr int kWidestGap = 4;
+
+// Whether al-Kashif lists the one in the other's entry, under any of his names.
+bool NameResolver::listedTogether(int teacher, int student) const {
+  const quint64 key = pairKey(teacher, student);
+  const auto cached = listed_.constFind(key);
+  if (cached != listed_.constEnd()) return *cached;
+  const LexiconNarrator& t = lexicon_.at(teacher);
+  const LexiconNarrator& s = lexicon_.at(student);
+  const bool listed = namedAmong(s.teacherNames, t) || namedAmong(t.studentNames, s);
+  listed_.insert(key, listed);
+  return listed;
+}
 
 double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
                            const std::vector<int>& previous) const {
@@ -148,7 +158,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   if (up >= 0) {
     const LexiconNarrator& u = lexicon_.at(up);
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
-    else if (u.studentNames.contains(m.form) || namedAmong(n.teacherNames, u) || namedAmong(u.studentNames, n)) s += 3;
+    else if (u.studentNames.contains(m.form) || listedTogether(up, c)) s += 3;
     s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(up, c)));
     if (n.generation && u.generation && n.generation < u.generation) s -= 20;  // a student before his teacher: no
     if (n.generation && u.generation && n.generation - u.generation > kWidestGap) s -= 6;  // nor generations after
@@ -157,7 +167,7 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   if (down >= 0) {
     const LexiconNarrator& d = lexicon_.at(down);
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
-    else if (d.teacherNames.contains(m.form) || namedAmong(n.studentNames, d) || namedAmong(d.teacherNames, n)) s += 3;
+    else if (d.teacherNames.contains(m.form) || listedTogether(c, down)) s += 3;
     // the student who says a bare name means his own teacher by it: the link below weighs most
     s += 3 * std::log2(1.0 + pairs_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(c, down)));
     if (n.generation && d.generation && n.generation > d.generation) s -= 20;

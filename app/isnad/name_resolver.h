@@ -39,11 +39,13 @@ class NameResolver {
 
  private:
   bool namedAmong(const QSet<QString>& names, const LexiconNarrator& narrator) const;
+  bool listedTogether(int teacher, int student) const;
   double score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
                const std::vector<int>& previous) const;
 
   const NarratorLexicon& lexicon_;
-  QHash<QString, int> formPrior_;  // how often a form was read as a narrator (formKey)
+  QHash<quint64, int> formPrior_;  // how often a form was read as a narrator (formKey)
   QHash<quint64, int> pairs_;
   QHash<quint64, int> namedPairs_;
+  mutable QHash<quint64, bool> listed_;  // listedTogether, asked again and again
 };

@@ -61,17 +61,7 @@ const std::vector<int> kNone;
 
 }  // namespace
 
-bool LexiconNarrator::inBukhari() const {
-  for (const QString& s : symbols)
-    if (s == u"خ" || s == u"ع" || s == u"خت") return true;
-  return false;
-}
 
-bool LexiconNarrator::inMuslim() const {
-  for (const QString& s : symbols)
-    if (s == u"م" || s == u"ع" || s == u"مق") return true;
-  return false;
-}
 
 NarratorLexicon NarratorLexicon::load(const QString& dir) {
   return fromJson(readFile(dir + QStringLiteral("/narrators.json")), readFile(dir + QStringLiteral("/rules.json")));
@@ -99,6 +89,10 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
     n.death = number(item, "death_hijri_num");
     n.death_how = text(item, "death_how");
     n.symbols = texts(item, "symbols");
+    for (const QString& symbol : n.symbols) {
+      n.bukhariSymbol = n.bukhariSymbol || symbol == u"خ" || symbol == u"ع" || symbol == u"خت";
+      n.muslimSymbol = n.muslimSymbol || symbol == u"م" || symbol == u"ع" || symbol == u"مق";
+    }
     n.text_ar = text(item, "text_ar");
     n.forms = texts(item, "forms");
     n.chainForms = texts(item, "chain_forms");
@@ -141,6 +135,9 @@ void NarratorLexicon::index() {
     QSet<QString> seen;
     LexiconNarrator& n = narrators_[size_t(i)];
     for (const QString& form : n.chainForms) n.attested.insert(narratorNameForm(form));
+    for (const QString& nisba : n.nisbas) n.nisbaForms.insert(narratorNameForm(nisba));
+    for (const QString& w : narratorNameWords(n.name_ar + u' ' + n.text_ar).split(u' ', Qt::SkipEmptyParts))
+      n.entryWords.insert(w);
     for (const QString& form : n.forms + n.chainForms) {
       const QString f = narratorNameForm(form);
       if (f.isEmpty() || seen.contains(f)) continue;

@@ -29,13 +29,17 @@ struct LexiconNarrator {
   QStringList chainForms;             // forms chains were seen to use (ar280)
   QSet<QString> attested;             // chainForms, compared
   QSet<QString> ownForms;             // forms and chainForms, compared
+  QSet<QString> nisbaForms;           // his nisbas, compared
+  QSet<QString> entryWords;           // every word of his name and entry, compared
   QSet<QString> teacherNames;         // al-Kashif's teachers as written, compared
   QSet<QString> studentNames;
   std::vector<int> teachers;  // lexicon indexes, from al-Kashif where they resolved
   std::vector<int> students;
 
-  bool inBukhari() const;
-  bool inMuslim() const;
+  bool inBukhari() const { return bukhariSymbol; }
+  bool inMuslim() const { return muslimSymbol; }
+  bool bukhariSymbol = false;  // خ, خت or ع among his symbols
+  bool muslimSymbol = false;   // م, مق or ع
   bool isCompanion() const { return grade_tier == u"sahabi"; }
 };
 

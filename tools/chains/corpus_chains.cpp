@@ -181,7 +181,12 @@ void fillFromLexicon(Json& o, const LexiconNarrator& n, QStringList& disagreemen
     o["tabaqa_rank"] = n.tabaqa;
     o["tabaqa_ar"] = s(tabaqaText(n));
   }
-  if (n.death) {
+  // A year the entry gives without its century («مات سنة إحدى وستين» of Muslim,
+  // whose entry names no tabaqa) does not replace the hand-written year it ends.
+  const long long written = o.contains("death_hijri_num") && o["death_hijri_num"].is_number_integer()
+                                ? o["death_hijri_num"].get<long long>() : 0;
+  const bool centuryMissing = n.death_how == u"as written" && n.death < 100 && written > 100 && written % 100 == n.death;
+  if (n.death && !centuryMissing) {
     if (o.contains("death_hijri_num") && o["death_hijri_num"].is_number_integer() &&
         o["death_hijri_num"].get<long long>() != n.death)
       differs("death_hijri_num", QString::number(o["death_hijri_num"].get<long long>()), QString::number(n.death));

@@ -532,10 +532,9 @@ ChainReading Reader::read() {
     if (weakVia && !segments.back().empty()) {
       // «أن فلانا» opens a story unless he goes on to tell it from someone
       size_t end = 0;
-      const bool prophet = isProphetAt(i, &end);
-      companionTells = !prophet && !nameFollowedByTransmission(i) &&
-                       ((*via == u"قال" && companionNamedAt(i)) || (*via == u"أن" && blessedTellerAt(i)));
-      if (!prophet && !nameFollowedByTransmission(i) && !companionTells) {
+      const bool goesOn = isProphetAt(i, &end) || nameFollowedByTransmission(i);
+      companionTells = !goesOn && ((*via == u"قال" && companionNamedAt(i)) || (*via == u"أن" && blessedTellerAt(i)));
+      if (!goesOn && !companionTells) {
         reading.topWord = *via;
         if (topIsCompanion || *via != u"أن") sanadEnd = (*via == u"أن") ? t_[viaStart].start : t_[i - 1].end;
         else sanadEnd = t_[viaStart].start;

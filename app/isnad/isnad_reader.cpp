@@ -73,14 +73,16 @@ std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& r
   }
   resolver_.forget();
   for (int pass = 0; pass < passes; ++pass) {
+    resolver_.setFirstReading(pass == 0);
     for (size_t i = 0; i < records.size(); ++i)
       for (size_t r = 0; r < chains[i].routes.size(); ++r)
         resolved[i][r] = resolver_.resolve(chains[i].routes[r], records[i].collection, resolved[i][r],
                                            &clear[i][r]);
     resolver_.forget();
     for (size_t i = 0; i < records.size(); ++i)
-      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(chains[i].routes[r], resolved[i][r], clear[i][r]);
+      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(chains[i].routes[r], resolved[i][r], clear[i][r], pass == 0);
   }
+  resolver_.setFirstReading(false);
   std::vector<IsnadRecordReading> out(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     reachProphet(chains[i], resolved[i], records[i].text, lexicon_, resolver_, records[i].collection);

@@ -24,11 +24,47 @@ QString fatherForm(const QString& form) {
   return at < 0 ? QString() : form.mid(at + 4);
 }
 
+// What a note of Ibn Hajar's on the very chain weighs: more than al-Kashif's
+// lists and the generations' softer hints, less than a generation run backwards.
+constexpr double kScholarsWord = 8;
+constexpr double kScholarsWordElsewhere = 3;
+
+// «عبيد الله بن عمر», «سفيان الثوري»: a name and more, not a bare name that
+// a score of men share. «عبد الله», «أبو أسامة», «ابن عمر» count as one.
+bool moreThanBareName(const QString& form) {
+  int units = 0;
+  bool joinsNext = false;
+  for (const QString& w : form.split(u' ', Qt::SkipEmptyParts)) {
+    if (!joinsNext) ++units;
+    joinsNext = w == u"عبد" || w == u"عبيد" || w == u"ابو" || w == u"ام" || w == u"ابن" || w == u"بن" || w == u"بنت";
+  }
+  return units >= 2;
+}
+
+// A bare name that so few men bear is as good as his full name.
+constexpr size_t kFewNamesakes = 4;
+
 bool heardByCompiler(const QString& word) {
   return word == u"حدثنا" || word == u"حدثني" || word == u"أخبرنا" || word == u"أخبرني" || word == u"سمعت";
 }
 
 }  // namespace
+
+// Whether the neighbours of the mention are those the rule names: by the
+// words of the chain, or as the narrators they were read as.
+bool NameResolver::ruleHolds(const LexiconRule& rule, const MentionRoute& route, size_t k,
+                             const std::vector<int>& previous) const {
+  auto narratorAt = [&](size_t at) { return at < previous.size() ? previous[at] : kUnresolved; };
+  if (k > 0) {
+    if (rule.studentForms.contains(route[k - 1].form)) return true;
+    if (rule.studentNarrator >= 0 && narratorAt(k - 1) == rule.studentNarrator) return true;
+  }
+  if (k + 1 < route.size()) {
+    if (rule.teacherForms.contains(route[k + 1].form)) return true;
+    if (rule.teacherNarrator >= 0 && narratorAt(k + 1) == rule.teacherNarrator) return true;
+  }
+  return false;
+}
 
 std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const {
   const NameMention& m = route[k];
@@ -61,9 +97,8 @@ std::vector<int> NameResolver::candidates(const MentionRoute& route, size_t k, c
     }
     return out;
   }
-  const QString upper = k + 1 < route.size() ? route[k + 1].form : QString();
   for (const LexiconRule* rule : lexicon_.rulesFor(m.form))
-    if (rule->teacher.isEmpty() || rule->teacher == upper) add({rule->narrator});
+    if (rule->holdsEverywhere() || ruleHolds(*rule, route, k, previous)) add({rule->narrator});
   if (!m.explanation.isEmpty()) {
     const QString first = m.form.section(u' ', 0, 0);
     if (m.explanation.startsWith(u"بن ") || m.explanation.startsWith(u"ابن "))
@@ -128,7 +163,7 @@ bool NameResolver::listedTogether(int teacher, int student) const {
 }
 
 double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
-                           const std::vector<int>& previous) const {
+                           const std::vector<int>& previous, const GenerationSpan& below) const {
   const LexiconNarrator& n = lexicon_.at(c);
   const NameMention& m = route[k];
   double s = 0;
@@ -142,6 +177,17 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
   s += std::log2(1.0 + formPrior_.value(formKey(m.form, c)));
   // a bare name seen in chains for him says little: it stands for many
   if (n.attested.contains(m.form)) s += m.form.contains(u' ') ? 2 : 0.5;
+  // Ibn Hajar says who the name is between these very neighbours, or, while
+  // the corpus is first read, that he found it to mean this man elsewhere in
+  // these books. How often says little: his notes explain a name most where
+  // it is not the one it usually is («أنس هو ابن عياض»).
+  bool noteHere = false, noteElsewhere = false;
+  for (const LexiconRule* rule : lexicon_.rulesFor(m.form)) {
+    if (rule->narrator != c || rule->holdsEverywhere()) continue;
+    (ruleHolds(*rule, route, k, previous) ? noteHere : noteElsewhere) = true;
+  }
+  if (noteHere) s += kScholarsWord;
+  else if (noteElsewhere && firstReading_) s += kScholarsWordElsewhere;
   // al-Kashif names his teachers and students as chains do
   if (k + 1 < route.size() && n.teacherNames.contains(route[k + 1].form)) s += 3;
   if (k > 0 && n.studentNames.contains(route[k - 1].form)) s += 3;
@@ -159,21 +205,38 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     const LexiconNarrator& u = lexicon_.at(up);
     if (contains(n.teachers, up) || contains(u.students, c)) s += 4;
     else if (u.studentNames.contains(m.form) || listedTogether(up, c)) s += 3;
-    s += 2 * std::log2(1.0 + pairs_.value(pairKey(up, c))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(up, c)));
+    s += 2 * std::log2(1.0 + asStudent_.value(pairKey(up, c))) + 3 * std::log2(1.0 + namedAsStudent_.value(pairKey(up, c)));
     if (n.generation && u.generation && n.generation < u.generation) s -= 20;  // a student before his teacher: no
     if (n.generation && u.generation && n.generation - u.generation > kWidestGap) s -= 6;  // nor generations after
     if (n.death && u.death && n.death + 5 < u.death && n.generation && u.generation) s -= 1;
   }
+  // the one below not known yet: still, every man of his name came after his
+  // teacher, and none five generations on (a son may be: «معتمر عن أبيه»)
+  if (down < 0 && n.generation && below.latest && n.generation > below.latest) s -= 20;
+  if (down < 0 && m.relative == NameMention::Relative::None && n.generation && below.earliest &&
+      below.earliest - n.generation > kWidestGap)
+    s -= 6;
   if (down >= 0) {
     const LexiconNarrator& d = lexicon_.at(down);
     if (contains(n.students, down) || contains(d.teachers, c)) s += 4;
     else if (d.teacherNames.contains(m.form) || listedTogether(c, down)) s += 3;
     // the student who says a bare name means his own teacher by it: the link below weighs most
-    s += 3 * std::log2(1.0 + pairs_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedPairs_.value(pairKey(c, down)));
+    s += 3 * std::log2(1.0 + asTeacher_.value(pairKey(c, down))) + 3 * std::log2(1.0 + namedAsTeacher_.value(pairKey(c, down)));
     if (n.generation && d.generation && n.generation > d.generation) s -= 20;
     if (n.generation && d.generation && d.generation - n.generation > kWidestGap) s -= 6;
   }
   return s;
+}
+
+NameResolver::GenerationSpan NameResolver::generationsOf(const std::vector<int>& narrators) const {
+  GenerationSpan span;
+  for (int c : narrators) {
+    const int g = lexicon_.at(c).generation;
+    if (!g) return {};  // one of them of no known generation: no bound
+    span.earliest = span.earliest ? std::min(span.earliest, g) : g;
+    span.latest = std::max(span.latest, g);
+  }
+  return span;
 }
 
 std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollection collection,
@@ -188,6 +251,8 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
       continue;
     }
     const std::vector<int> list = candidates(route, k, context);
+    const GenerationSpan below = k > 0 && context[k - 1] < 0 ? generationsOf(candidates(route, k - 1, context))
+                                                             : GenerationSpan{};
     if (list.size() == 1) {
       out[k] = list.front();
       if (clear) (*clear)[k] = true;
@@ -195,7 +260,7 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
       double best = -1e9, second = -1e9;
       int bestIndex = kUnresolved;
       for (int c : list) {
-        const double s = score(c, route, k, collection, context);
+        const double s = score(c, route, k, collection, context, below);
         if (s > best) {
           second = best;
           best = s;
@@ -211,8 +276,17 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
   return out;
 }
 
-void NameResolver::learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear) {
+void NameResolver::learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear,
+                         bool firstReading) {
   auto named = [&](size_t k) { return k < clear.size() && clear[k]; };
+  // In the first reading a bare name that a score of men share was taken on
+  // al-Kashif's short lists alone: it does not yet vouch for who stands under
+  // its teacher, or that guess would hold against what the full names say
+  // («عبيد الله» above «نافع» is al-Umari, as «عبيد الله بن عمر عن نافع» shows).
+  auto vouchesAsStudent = [&](size_t k) {
+    return !firstReading || named(k) || moreThanBareName(route[k].form) ||
+           lexicon_.candidates(route[k].form).size() <= kFewNamesakes;
+  };
   for (size_t k = 0; k < resolved.size(); ++k) {
     if (resolved[k] < 0) continue;
     if (k < route.size()) ++formPrior_[formKey(route[k].form, resolved[k])];
@@ -221,7 +295,13 @@ void NameResolver::learn(const MentionRoute& route, const std::vector<int>& reso
     const int teacherGeneration = lexicon_.at(resolved[k + 1]).generation;
     const int studentGeneration = lexicon_.at(resolved[k]).generation;
     if (teacherGeneration && studentGeneration && teacherGeneration > studentGeneration) continue;
-    ++pairs_[pairKey(resolved[k + 1], resolved[k])];
-    if (named(k) || named(k + 1)) ++namedPairs_[pairKey(resolved[k + 1], resolved[k])];
+    const quint64 link = pairKey(resolved[k + 1], resolved[k]);
+    const bool eitherNamed = named(k) || named(k + 1);
+    ++asTeacher_[link];
+    if (eitherNamed) ++namedAsTeacher_[link];
+    if (vouchesAsStudent(k)) {
+      ++asStudent_[link];
+      if (eitherNamed) ++namedAsStudent_[link];
+    }
   }
 }

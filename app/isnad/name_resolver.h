@@ -28,11 +28,18 @@ class NameResolver {
   // Remembers the links of a resolved route, for the passes that follow;
   // apart, those with a mention its words leave no doubt about: a guess made
   // from the priors must not outweigh what the text itself says.
-  void learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear);
+  // firstReading: the links were read with no corpus evidence yet.
+  void learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear,
+             bool firstReading = false);
+  // While the corpus is first read, with nothing learnt yet, the scholars'
+  // notes on a name elsewhere count as a hint.
+  void setFirstReading(bool first) { firstReading_ = first; }
   void forget() {
     formPrior_.clear();
-    pairs_.clear();
-    namedPairs_.clear();
+    asStudent_.clear();
+    asTeacher_.clear();
+    namedAsStudent_.clear();
+    namedAsTeacher_.clear();
   }
 
   std::vector<int> candidates(const MentionRoute& route, size_t k, const std::vector<int>& previous) const;
@@ -40,12 +47,24 @@ class NameResolver {
  private:
   bool namedAmong(const QSet<QString>& names, const LexiconNarrator& narrator) const;
   bool listedTogether(int teacher, int student) const;
+  bool ruleHolds(const LexiconRule& rule, const MentionRoute& route, size_t k, const std::vector<int>& previous) const;
+  // The generations of the men a mention may be (0: not bounded).
+  struct GenerationSpan {
+    int earliest = 0;
+    int latest = 0;
+  };
+  GenerationSpan generationsOf(const std::vector<int>& narrators) const;
   double score(int c, const MentionRoute& route, size_t k, IsnadCollection collection,
-               const std::vector<int>& previous) const;
+               const std::vector<int>& previous, const GenerationSpan& below) const;
 
   const NarratorLexicon& lexicon_;
   QHash<quint64, int> formPrior_;  // how often a form was read as a narrator (formKey)
-  QHash<quint64, int> pairs_;
-  QHash<quint64, int> namedPairs_;
+  // the links (teacher, student) learnt, as evidence for the student under
+  // that teacher, and for the teacher above that student
+  QHash<quint64, int> asStudent_;
+  QHash<quint64, int> asTeacher_;
+  QHash<quint64, int> namedAsStudent_;
+  QHash<quint64, int> namedAsTeacher_;
+  bool firstReading_ = false;
   mutable QHash<quint64, bool> listed_;  // listedTogether, asked again and again
 };

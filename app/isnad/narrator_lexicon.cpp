@@ -30,6 +30,32 @@ QString text(const Json& object, const char* key) {
   return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
+enum class NeighbourSide { Student, Teacher };
+
+bool joinsNext(const QString& word) {
+  return word == u"بن" || word == u"ابن" || word == u"ابو" || word == u"ام" || word == u"عبد" || word == u"بنت";
+}
+
+// A note names the student just before its form («وكيع عن سفيان هو الثوري»)
+// and the teacher just after it; the words reaching further may be the note's
+// prose, so each whole name among the one to four nearest words is a form to match.
+QStringList neighbourForms(const QString& written, NeighbourSide side) {
+  const QStringList words = narratorNameWords(written).split(u' ', Qt::SkipEmptyParts);
+  QStringList forms;
+  for (qsizetype n = 1; n <= std::min<qsizetype>(4, words.size()); ++n) {
+    const bool student = side == NeighbourSide::Student;
+    const QStringList part = student ? words.mid(words.size() - n) : words.mid(0, n);
+    // a whole name: it neither starts inside one («الرحمن بن مهدي») nor stops short
+    // («ابن أبي»); «… بن مهدي» read alone is «ابن مهدي»
+    if (joinsNext(part.back())) continue;
+    if (student && n < words.size() && joinsNext(words[words.size() - n - 1])) continue;
+    if (!student && n < words.size() && (words[n] == u"بن" || words[n] == u"بنت")) continue;
+    const QString form = narratorNameForm(part.join(u' '));
+    if (!form.isEmpty() && !forms.contains(form)) forms.append(form);
+  }
+  return forms;
+}
+
 int number(const Json& object, const char* key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_number_integer() ? int(it->get<long long>()) : 0;
@@ -60,8 +86,6 @@ QByteArray readFile(const QString& path) {
 const std::vector<int> kNone;
 
 }  // namespace
-
-
 
 NarratorLexicon NarratorLexicon::load(const QString& dir) {
   return fromJson(readFile(dir + QStringLiteral("/narrators.json")), readFile(dir + QStringLiteral("/rules.json")));
@@ -120,11 +144,22 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
     for (const QString& k : relations[i].second)
       if (int s = lexicon.indexOfKey(k); s >= 0) lexicon.narrators_[i].students.push_back(s);
   }
+  std::vector<std::pair<QString, QString>> ruleNeighbours;
   for (const Json& item : parseArray(rulesJson, QStringLiteral("rules.json"))) {
     if (!item.is_object()) continue;
     const int target = lexicon.indexOfKey(text(item, "key"));
     if (target < 0 || text(item, "form").isEmpty()) continue;
-    lexicon.rules_.push_back({narratorNameForm(text(item, "form")), narratorNameForm(text(item, "teacher")), target});
+    LexiconRule rule;
+    rule.form = narratorNameForm(text(item, "form"));
+    rule.narrator = target;
+    rule.studentForms = neighbourForms(text(item, "student"), NeighbourSide::Student);
+    rule.teacherForms = neighbourForms(text(item, "teacher"), NeighbourSide::Teacher);
+    ruleNeighbours.push_back({text(item, "student_key"), text(item, "teacher_key")});
+    lexicon.rules_.push_back(std::move(rule));
+  }
+  for (size_t r = 0; r < lexicon.rules_.size(); ++r) {
+    lexicon.rules_[r].studentNarrator = lexicon.indexOfKey(ruleNeighbours[r].first);
+    lexicon.rules_[r].teacherNarrator = lexicon.indexOfKey(ruleNeighbours[r].second);
   }
   lexicon.index();
   return lexicon;
@@ -161,6 +196,5 @@ std::vector<const LexiconRule*> NarratorLexicon::rulesFor(const QString& nameFor
   const auto it = ruleIndex_.constFind(nameForm);
   if (it == ruleIndex_.constEnd()) return out;
   for (int r : *it) out.push_back(&rules_[size_t(r)]);
-  std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return !a->teacher.isEmpty() && b->teacher.isEmpty(); });
   return out;
 }

@@ -43,11 +43,19 @@ struct LexiconNarrator {
   bool isCompanion() const { return grade_tier == u"sahabi"; }
 };
 
-// «X هو Y», «X عن Z هو Y»: who a short form means, before a given teacher.
+// «X هو Y», «X عن Z هو Y», «W عن X هو Y»: who a short form means, before a
+// given teacher or under a given student.
 struct LexiconRule {
-  QString form;     // comparison form
-  QString teacher;  // comparison form; empty when the rule holds before anyone
+  QString form;  // comparison form
+  // The neighbours that fix it, each in the forms a chain may give him (the
+  // note's last or first words, as comparison forms) and by his narrator
+  // where the note's words name one; none when the rule holds everywhere.
+  QStringList studentForms;
+  QStringList teacherForms;
+  int studentNarrator = -1;
+  int teacherNarrator = -1;
   int narrator = -1;
+  bool holdsEverywhere() const { return studentForms.isEmpty() && teacherForms.isEmpty(); }
 };
 
 class NarratorLexicon {
@@ -68,7 +76,7 @@ class NarratorLexicon {
   bool isNameStart(const QString& word) const { return nameStarts_.contains(word); }
   // Whether the word stands anywhere in some narrator's form.
   bool isNameWord(const QString& word) const { return nameWords_.contains(word); }
-  // The rules for a form, teacher-specific ones first.
+  // The rules for a form.
   std::vector<const LexiconRule*> rulesFor(const QString& nameForm) const;
 
  private:

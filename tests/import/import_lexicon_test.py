@@ -1,7 +1,8 @@
 """Entries of Ibn Hajar's Taqrib, read by hand from the text, against what the importer makes of them."""
 import unittest
 
-from import_lexicon import entry_forms, kin_named, reconcile_death, resolve_rule, FormIndex
+from hady_notes import chapter_text, read_notes
+from import_lexicon import entry_forms, kin_named, reconcile_death, resolve_note, resolve_rule, FormIndex
 from kashif_entry import parse_kashif
 from taqrib_entry import parse_entry
 
@@ -105,6 +106,12 @@ class TaqribEntryTest(unittest.TestCase):
             self.assertIn(form, amra)
         self.assertNotIn("ابن سعد", amra)  # her grandfather's son would be another narrator
 
+    def test_a_kunya_is_not_a_nisba(self):
+        taymi = parse_entry(2575, "سليمان ابن طرخان التيمي أبو المعتمر البصري ثقة عابد من الرابعة مات سنة ثلاث "
+                                  "وأربعين وهو ابن سبع وتسعين ع")
+        self.assertNotIn("المعتمر", taymi["nisbas"])  # «المعتمر» alone is his son
+        self.assertIn("التيمي", taymi["nisbas"])
+
     def test_a_cross_reference_names_whom_a_short_form_means(self):
         index = FormIndex()
         index.add("بهز بن سعيد بن صخر", "taqrib-x")
@@ -112,6 +119,35 @@ class TaqribEntryTest(unittest.TestCase):
         self.assertEqual(rule["form"], "أحمد")
         self.assertEqual(rule["teacher"], "بهز")
         self.assertEqual(rule["means"], "أحمد بن سعيد بن صخر")
+
+
+class HadyNotesTest(unittest.TestCase):
+    CHAPTER = ("# | 1 ( الفصل السابع ) كلام في المقدمة # | 1 ( بدء الوحي ) # وكيع عن سفيان هو الثوري عن مطرف هو بن "
+               "~~طريف ms406 القائل فيما قيل هو بن عباس حدثنا سلمة هو بن كهيل قول جابر "
+               "وإلى هنا انتهى الكلام على تعيين المهمل وما بعده")
+
+    def test_notes_written_as_a_chain(self):
+        notes = read_notes(chapter_text(self.CHAPTER))
+        self.assertEqual([(n["form"], n.get("student"), n.get("teacher")) for n in notes],
+                         [("سفيان", "وكيع", "مطرف"), ("مطرف", "الثوري", None), ("سلمة", None, None)])
+        self.assertEqual(notes[0]["means"], "الثوري")  # the prose around «هو بن عباس» gave no note
+
+    def test_a_note_resolves_past_its_trailing_prose(self):
+        index = FormIndex()
+        index.add("سلمة بن كهيل", "taqrib-k")
+        index.add("سلمة", "taqrib-k")
+        index.add("سلمة", "taqrib-other")
+        index.add("وكيع بن الجراح", "taqrib-w")
+        index.add("وكيع", "taqrib-w")
+        rule = resolve_note({"text": "", "form": "سلمة", "means": "بن كهيل قول جابر", "student": "اسمه وكيع"}, index)
+        self.assertEqual((rule["key"], rule["means"]), ("taqrib-k", "سلمة بن كهيل"))
+        self.assertEqual((rule["student"], rule["student_key"]), ("وكيع", "taqrib-w"))
+        # never shortened to a bare name that happens to be one man's
+        self.assertNotIn("key", resolve_note({"text": "", "form": "سلمة", "means": "بن دينار"}, index))
+
+    def test_the_chapter_must_be_found(self):
+        with self.assertRaises(ValueError):
+            chapter_text("نص آخر")
 
 
 class KashifEntryTest(unittest.TestCase):

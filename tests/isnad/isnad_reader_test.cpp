@@ -164,14 +164,32 @@ TEST_F(IsnadReaderTest, ReadsRoutesAndSplitsOffTheChain) {
   }
 }
 
+struct KnownMention {
+  const char* why;
+  const char* text;
+  size_t at;  // the mention's place in the route, from the top
+  const char* key;
+};
+
 TEST_F(IsnadReaderTest, ResolvesWellKnownMentionsFromTheirNeighbours) {
+  const KnownMention cases[] = {
+      {"al-Humaydi is Ibn Uyayna's student",
+       "حدثنا الحميدي قال حدثنا سفيان قال حدثنا يحيى بن سعيد الأنصاري قال أخبرني محمد بن إبراهيم التيمي", 2,
+       "taqrib-2451"},
+      {"Ibn Hajar's note on this very pair: Waki's «سفيان» is al-Thawri",
+       "حدثنا وكيع عن سفيان عن مطرف عن الشعبي", 2, "taqrib-2445"},
+      {"a note whose student is named in full: «ابن مهدي» is Abd al-Rahman b. Mahdi",
+       "حدثنا ابن مهدي عن سفيان عن إبراهيم التيمي", 1, "taqrib-2445"},
+      {"al-A'mash from «إبراهيم» above Alqama is al-Nakha'i", "حدثنا الأعمش عن إبراهيم عن علقمة عن عبد الله",
+       2, "taqrib-270"},
+  };
   IsnadReader reader(*lexicon_);
-  const IsnadRecordReading sufyan = reader.readOne(
-      "حدثنا الحميدي قال حدثنا سفيان قال حدثنا يحيى بن سعيد الأنصاري قال أخبرني محمد بن إبراهيم التيمي",
-      IsnadCollection::Bukhari);
-  ASSERT_EQ(sufyan.routes.size(), 1u);
-  // al-Humaydi is Ibn Uyayna's student: «سفيان» here is Sufyan ibn Uyayna, not al-Thawri.
-  EXPECT_EQ(keyOf(sufyan.routes[0][2]), "taqrib-2451");
+  for (const KnownMention& c : cases) {
+    const IsnadRecordReading reading = reader.readOne(QString::fromUtf8(c.text), IsnadCollection::Bukhari);
+    ASSERT_EQ(reading.routes.size(), 1u) << c.why;
+    ASSERT_LT(c.at, reading.routes[0].size()) << c.why;
+    EXPECT_EQ(keyOf(reading.routes[0][c.at]).toStdString(), c.key) << c.why;
+  }
 
   const IsnadRecordReading father = reader.readOne(
       "حدثنا عبد الله بن يوسف قال أخبرنا مالك عن هشام بن عروة عن أبيه عن عائشة رضي الله عنها قالت",
@@ -182,6 +200,32 @@ TEST_F(IsnadReaderTest, ResolvesWellKnownMentionsFromTheirNeighbours) {
   ASSERT_GE(father.routes[0][0].narrator, 0);
   EXPECT_TRUE(lexicon_->at(father.routes[0][1].narrator).name_ar.startsWith(QStringLiteral("عروة بن الزبير")));
   EXPECT_TRUE(lexicon_->at(father.routes[0][0].narrator).isCompanion());
+}
+
+// A note's neighbour is written with the note's prose around it: a form of
+// the chain matches only a whole name at the note's near end.
+TEST(LexiconRuleTest, NeighboursMatchWholeNamesAtTheNearEnd) {
+  const QByteArray narrators = R"([
+    {"key": "a", "name_ar": "سفيان بن سعيد الثوري", "parts": ["سفيان", "سعيد"], "forms": ["سفيان"]},
+    {"key": "b", "name_ar": "سفيان بن عيينة", "parts": ["سفيان", "عيينة"], "forms": ["سفيان"]}
+  ])";
+  const QByteArray rules = R"([
+    {"form": "سفيان", "student": "موسى بن إسماعيل التبوذكي وكيع", "key": "a"},
+    {"form": "سفيان", "student": "عبد الرحمن بن مهدي", "teacher": "ابن أبي خالد حدثنا", "key": "b"}
+  ])";
+  const NarratorLexicon lexicon = NarratorLexicon::fromJson(narrators, rules);
+  const std::vector<const LexiconRule*> found = lexicon.rulesFor(narratorNameForm(QStringLiteral("سفيان")));
+  ASSERT_EQ(found.size(), 2u);
+  auto has = [](const QStringList& forms, const char* name) { return forms.contains(narratorNameForm(QString::fromUtf8(name))); };
+  EXPECT_TRUE(has(found[0]->studentForms, "وكيع"));
+  EXPECT_FALSE(has(found[0]->studentForms, "إسماعيل التبوذكي وكيع"));  // starts inside a name
+  EXPECT_TRUE(has(found[1]->studentForms, "ابن مهدي"));
+  EXPECT_TRUE(has(found[1]->studentForms, "عبد الرحمن بن مهدي"));
+  EXPECT_FALSE(has(found[1]->studentForms, "مهدي"));  // the father, not the man
+  EXPECT_FALSE(has(found[1]->studentForms, "الرحمن بن مهدي"));
+  EXPECT_TRUE(has(found[1]->teacherForms, "ابن أبي خالد"));
+  EXPECT_FALSE(has(found[1]->teacherForms, "ابن أبي"));  // stops short
+  EXPECT_FALSE(found[0]->holdsEverywhere());
 }
 
 TEST_F(IsnadReaderTest, TwoCandidatesAreNotGuessedBetween) {

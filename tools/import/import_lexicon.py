@@ -25,6 +25,7 @@ import tempfile
 from collections import Counter, defaultdict
 
 from arabic_text import name_key, plain
+from hady_notes import chapter_text, read_notes
 from kashif_entry import parse_kashif
 from taqrib_entry import name_as_usual, nasab_parts, parse_entry, split_symbols
 
@@ -34,6 +35,9 @@ TAQRIB = ("ca79d33816453932e4b72976a7de62542f44387e",
 KASHIF = ("6f11ba7ea313c9268472ba9b1ce178b677f10c94",
           "data/0748Dhahabi/0748Dhahabi.Kashif/0748Dhahabi.Kashif.JK000111-ara1")
 AR280 = ("13abb1de382e7a588be9ca4ece3ebf8c85eb0e08", "Lite Narrators data.csv")
+# Ibn Hajar's introduction to Fath al-Bari, in the same repository as the Taqrib
+HADY = (TAQRIB[0], "data/0852IbnHajarCasqalani/0852IbnHajarCasqalani.MuqaddimatFathBari/"
+        "0852IbnHajarCasqalani.MuqaddimatFathBari.JK000136-ara1")
 
 _MARKERS = re.compile(r"PageV\d+P\d+(?:\s*@\s*\d+)?|ms\d+")  # a page, with its footnote anchor
 MAIN_BOOKS = {"خ", "م", "د", "ت", "س", "ق", "ع", "4"}
@@ -307,6 +311,63 @@ def resolve_rule(rule, index):
     return rule
 
 
+def lookup_either_article(phrase, index):
+    """The keys a phrase names, written with or without the article («ليث بن سعد»)."""
+    keys = index.lookup(phrase)
+    if not keys:
+        first = phrase.split()[0]
+        other = first[2:] if first.startswith("ال") else "ال" + first
+        keys = index.lookup(" ".join([other] + phrase.split()[1:]))
+    return keys
+
+
+def unique_key(words, index, shortest, drop_leading=0):
+    """The one narrator a name means, with trailing words (prose) dropped down to
+    `shortest` words, and up to drop_leading words before it: (key, the words)."""
+    for lead in range(min(drop_leading, len(words) - 1) + 1):
+        for end in range(len(words), min(lead + shortest, len(words)) - 1, -1):
+            phrase = " ".join(words[lead:end])
+            keys = lookup_either_article(phrase, index)
+            if len(keys) == 1:
+                return keys[0], phrase
+            if keys:
+                break  # a shorter name only widens the choice
+    return None, None
+
+
+def resolve_note(note, index):
+    """A note of Hady al-Sari as a rule: whom its form means, and its neighbours' keys."""
+    form, means = note["form"].split(), note["means"].split()
+    if means[0] in ("بن", "ابن"):
+        tries = [(form + means, len(form) + 2)]
+    elif form[0] in ("بن", "ابن"):
+        tries = [(means + form, len(means) + len(form)), (means, len(means))]
+    else:
+        tries = [(form + means, len(form) + 1), (means, 1)]
+    rule = {"from": "hady", "text": note["text"], "form": note["form"]}
+    for words, shortest in tries:
+        key, phrase = unique_key(words, index, shortest)
+        if key:
+            rule.update(means=phrase, key=key)
+            break
+    # the student's name ends at the transmission word: only words before it may be prose
+    if "student" in note:
+        words = note["student"].split()
+        key, phrase = unique_key(words, index, len(words), drop_leading=2)
+        # unresolved, the student is still known by the very words a chain gives him
+        rule.update(student=phrase, student_key=key) if key else rule.update(student=note["student"])
+    if "teacher" in note:
+        key, phrase = unique_key(note["teacher"].split(), index, 1)
+        rule.update(teacher=phrase, teacher_key=key) if key else rule.update(teacher=note["teacher"])
+    return rule
+
+
+def read_hady_rules(hady_text, index):
+    """Ibn Hajar's notes that name a narrator and a neighbour who fixes them."""
+    rules = [resolve_note(n, index) for n in read_notes(chapter_text(hady_text))]
+    return [r for r in rules if "key" in r and ("student" in r or "teacher" in r)]
+
+
 def write_atomically(path, text):
     fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path), prefix=".lexicon-")
     with os.fdopen(fd, "w", encoding="utf-8", newline="\n") as f:
@@ -351,7 +412,7 @@ def without_article(kunya):
     return " ".join(w[2:] if w.startswith("ال") else w for w in kunya.split())
 
 
-def build(taqrib_text, kashif_text, ar280_text):
+def build(taqrib_text, kashif_text, ar280_text, hady_text):
     problems = []
     entries, rules, unnumbered = read_taqrib(taqrib_text, problems)
     kashif = read_kashif(kashif_text, problems)
@@ -414,7 +475,7 @@ def build(taqrib_text, kashif_text, ar280_text):
             e["students"] = resolve_names(k["students"], index, e, by_key, "students", k_join)
         checks = [("kashif", k and k["death"]), ("ar280", a and a["death"])]
         disagreements += reconcile_death(e, checks)
-    rules = [resolve_rule(r, index) for r in rules]
+    rules = [resolve_rule(r, index) for r in rules] + read_hady_rules(hady_text, index)
     return entries, rules, unnumbered, kashif, ar280, problems, disagreements
 
 
@@ -436,7 +497,10 @@ def report(entries, rules, unnumbered, kashif, ar280, problems, disagreements):
         1 for e in entries if any("key" in t for t in e.get("teachers", []) + e.get("students", []))))
     count("joined to an ar280 narrator", sum(1 for e in entries if "ar280_id" in e))
     lines.append(f"Kashif entries read: {len(kashif)}; ar280 narrators read: {len(ar280)}")
-    lines.append(f"cross-reference rules kept: {len(rules)} (resolved to a key: {sum(1 for r in rules if 'key' in r)})")
+    taqrib_rules = [r for r in rules if r.get("from") != "hady"]
+    lines.append(f"cross-reference rules kept: {len(taqrib_rules)} "
+                 f"(resolved to a key: {sum(1 for r in taqrib_rules if 'key' in r)})")
+    lines.append(f"Hady al-Sari notes kept (whom they mean resolved, a neighbour named): {len(rules) - len(taqrib_rules)}")
     lines.append(f"unnumbered paragraphs after an entry (kept in its text): {len(unnumbered)}")
     tiers = Counter(e["grade_tier"] or "none" for e in entries)
     lines.append("tiers: " + ", ".join(f"{t} {c}" for t, c in sorted(tiers.items())))
@@ -460,7 +524,7 @@ def main(argv=None):
     ap.add_argument("--out", required=True)
     args = ap.parse_args(argv)
     result = build(git_show(args.taqrib_git, *TAQRIB), git_show(args.kashif_git, *KASHIF),
-                   git_show(args.ar280_git, *AR280))
+                   git_show(args.ar280_git, *AR280), git_show(args.taqrib_git, *HADY))
     entries, rules = result[0], result[1]
     text = report(*result)
     os.makedirs(args.out, exist_ok=True)

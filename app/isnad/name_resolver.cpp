@@ -29,19 +29,7 @@ QString fatherForm(const QString& form) {
 constexpr double kScholarsWord = 8;
 constexpr double kScholarsWordElsewhere = 3;
 
-// «عبيد الله بن عمر», «سفيان الثوري»: a name and more, not a bare name that
-// a score of men share. «عبد الله», «أبو أسامة», «ابن عمر» count as one.
-bool moreThanBareName(const QString& form) {
-  int units = 0;
-  bool joinsNext = false;
-  for (const QString& w : form.split(u' ', Qt::SkipEmptyParts)) {
-    if (!joinsNext) ++units;
-    joinsNext = w == u"عبد" || w == u"عبيد" || w == u"ابو" || w == u"ام" || w == u"ابن" || w == u"بن" || w == u"بنت";
-  }
-  return units >= 2;
-}
-
-// A bare name that so few men bear is as good as his full name.
+// A name that so few men bear is as good as his full name.
 constexpr size_t kFewNamesakes = 4;
 
 bool heardByCompiler(const QString& word) {
@@ -279,13 +267,12 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
 void NameResolver::learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear,
                          bool firstReading) {
   auto named = [&](size_t k) { return k < clear.size() && clear[k]; };
-  // In the first reading a bare name that a score of men share was taken on
-  // al-Kashif's short lists alone: it does not yet vouch for who stands under
-  // its teacher, or that guess would hold against what the full names say
-  // («عبيد الله» above «نافع» is al-Umari, as «عبيد الله بن عمر عن نافع» shows).
+  // In the first reading a name that many men share was taken on al-Kashif's
+  // short lists alone: it does not yet vouch for who stands under its teacher,
+  // or that guess would hold against what the fuller names say («عبيد الله»
+  // above «نافع» is al-Umari, as «عبيد الله بن عمر عن نافع» shows).
   auto vouchesAsStudent = [&](size_t k) {
-    return !firstReading || named(k) || moreThanBareName(route[k].form) ||
-           lexicon_.candidates(route[k].form).size() <= kFewNamesakes;
+    return !firstReading || named(k) || lexicon_.candidates(route[k].form).size() <= kFewNamesakes;
   };
   for (size_t k = 0; k < resolved.size(); ++k) {
     if (resolved[k] < 0) continue;

@@ -334,7 +334,9 @@ def parse_entry(number, raw_text):
     # not the second word of a kunya («أبو المعتمر» is not «المعتمر», his son)
     in_nasab = {w for part in parts for w in part.split()}
     in_nasab |= set(re.findall(r"(?:^|\s)(?:أبو|أبي|أبا|أم)\s+(\S+)", name_text))
-    for word in re.split(r"\s(?:مولى|مولاهم|مولاة|زوج|زوجة|أخو|أخي|أخت|ابن أخي|ابن أخت|ابن عم|ابن بنت|صاحب|والد|والدة|جد|عم|خال|ربيب)\s", name_text)[0].split():
+    # (up to the first word of kinship or of prose: «كان اسمه الحصين», «حليف بني الخزرج»)
+    for word in re.split(r"\s(?:مولى|مولاهم|مولاة|زوج|زوجة|أخو|أخي|أخت|ابن أخي|ابن أخت|ابن عم|ابن بنت|صاحب|والد|"
+                         r"والدة|جد|عم|خال|ربيب|قيل|كان|اسمه|حليف|بني|نزل|ولد|في|وثقه)\s", name_text)[0].split():
         if word.startswith("ال") and len(word) > 3 and word not in nisbas and word not in in_nasab \
                 and word not in NOT_BY_NAMES and word not in SPELLING_WORDS and not word.endswith("ي"):
             nisbas.append(word)

@@ -36,6 +36,9 @@ void OrvaneDatabase::loadTreeHadithIds() {
     if (row.at(0).type() == SqlValue::Type::Integer) treeHadithIds_.push_back(row.at(0).asInteger());
   });
   // A sorted array: a third of the memory of a hash set, and still quick to ask.
-  std::sort(treeHadithIds_.begin(), treeHadithIds_.end());
+  // They come in the index's order: sorted already, unless the plan changes.
+  if (!std::is_sorted(treeHadithIds_.begin(), treeHadithIds_.end())) {
+    std::sort(treeHadithIds_.begin(), treeHadithIds_.end());
+  }
   treeHadithIds_.shrink_to_fit();
 }

@@ -122,8 +122,11 @@ std::optional<QString> RowReader::optionalText(const char* column) const {
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode) {
-  const int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY
-                                           : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  // One thread at a time uses a connection (the app hands its connection from
+  // the thread that opened it to the UI thread once, after a join), so the
+  // library's per-call locking of the connection is not needed.
+  const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                    SQLITE_OPEN_NOMUTEX;
   sqlite3* handle = nullptr;
   const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -197,14 +200,16 @@ void SqliteConnection::forEachRow(const QString& sql, const QList<SqlParam>& par
   for (int c = 0; c < columnCount; ++c) names->append(QString::fromUtf8(sqlite3_column_name(raw, c)));
   std::shared_ptr<const QStringList> sharedNames = std::move(names);
 
+  // One row object for the whole statement: a visitor that keeps a row copies it.
+  SqlRow row(std::move(sharedNames), {});
+  row.values_.reserve(size_t(columnCount));
   for (;;) {
     const int rc = sqlite3_step(raw);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) raise("step");
-    std::vector<SqlValue> values;
-    values.reserve(size_t(columnCount));
-    for (int c = 0; c < columnCount; ++c) values.push_back(readColumn(raw, c));
-    visit(SqlRow(sharedNames, std::move(values)));
+    row.values_.clear();
+    for (int c = 0; c < columnCount; ++c) row.values_.push_back(readColumn(raw, c));
+    visit(row);
   }
 }
 

@@ -92,6 +92,7 @@ class SqlRow {
   const SqlValue& at(int index) const { return values_[size_t(index)]; }
 
  private:
+  friend class SqliteConnection;  // refills one row object from step to step
   std::shared_ptr<const QStringList> names_;
   std::vector<SqlValue> values_;
 };

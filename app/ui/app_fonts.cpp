@@ -5,6 +5,11 @@
 
 int registerBundledFonts(const QString& fontsDir) {
   int registered = 0;
+  // The system's fonts first: a bundled font registered after them takes the
+  // place of a system font of the same family and style. Registered before,
+  // it gave way to it: the system's copy of the icon font is a compressed web
+  // font, unpacked at every start.
+  (void)QFontDatabase::families();
   const QDir dir(fontsDir);
   // Suffixes compared by hand: name filters would compile wildcard patterns,
   // loading the regular expression library for this alone.

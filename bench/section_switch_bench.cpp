@@ -40,6 +40,11 @@ class ShellWindow {
     frame_.show();
     while (!frame_.windowHandle() || !frame_.windowHandle()->isExposed()) QApplication::processEvents();
   }
+  // The navigator belongs to the caller (it lives on main's stack): the frame
+  // must not delete it with its children.
+  ~ShellWindow() { context_.navigator.setParent(nullptr); }
+  ShellWindow(const ShellWindow&) = delete;
+  ShellWindow& operator=(const ShellWindow&) = delete;
 
   // A new shell: only its search section is built.
   HomeShell* freshShell() {

@@ -174,8 +174,10 @@ double NameResolver::score(int c, const MentionRoute& route, size_t k, IsnadColl
     if (rule->narrator != c || rule->holdsEverywhere()) continue;
     (ruleHolds(*rule, route, k, previous) ? noteHere : noteElsewhere) = true;
   }
+  // (his notes are on men who tell from someone: not on the top of a chain,
+  // where a Companion stands)
   if (noteHere) s += kScholarsWord;
-  else if (noteElsewhere && firstReading_) s += kScholarsWordElsewhere;
+  else if (noteElsewhere && firstReading_ && k + 1 < route.size()) s += kScholarsWordElsewhere;
   // al-Kashif names his teachers and students as chains do
   if (k + 1 < route.size() && n.teacherNames.contains(route[k + 1].form)) s += 3;
   if (k > 0 && n.studentNames.contains(route[k - 1].form)) s += 3;

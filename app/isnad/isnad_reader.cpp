@@ -80,7 +80,7 @@ std::vector<IsnadRecordReading> IsnadReader::readAll(const std::vector<Input>& r
                                            &clear[i][r]);
     resolver_.forget();
     for (size_t i = 0; i < records.size(); ++i)
-      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(chains[i].routes[r], resolved[i][r], clear[i][r], pass == 0);
+      for (size_t r = 0; r < chains[i].routes.size(); ++r) resolver_.learn(chains[i].routes[r], resolved[i][r], clear[i][r]);
   }
   resolver_.setFirstReading(false);
   std::vector<IsnadRecordReading> out(records.size());

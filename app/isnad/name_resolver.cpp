@@ -241,12 +241,13 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
       continue;
     }
     const std::vector<int> list = candidates(route, k, context);
-    const GenerationSpan below = k > 0 && context[k - 1] < 0 ? generationsOf(candidates(route, k - 1, context))
-                                                             : GenerationSpan{};
     if (list.size() == 1) {
       out[k] = list.front();
       if (clear) (*clear)[k] = true;
     } else if (list.size() > 1) {
+      // asked only where there is a choice to make
+      const GenerationSpan below = k > 0 && context[k - 1] < 0 ? generationsOf(candidates(route, k - 1, context))
+                                                               : GenerationSpan{};
       double best = -1e9, second = -1e9;
       int bestIndex = kUnresolved;
       for (int c : list) {
@@ -266,15 +267,14 @@ std::vector<int> NameResolver::resolve(const MentionRoute& route, IsnadCollectio
   return out;
 }
 
-void NameResolver::learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear,
-                         bool firstReading) {
+void NameResolver::learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear) {
   auto named = [&](size_t k) { return k < clear.size() && clear[k]; };
   // In the first reading a name that many men share was taken on al-Kashif's
   // short lists alone: it does not yet vouch for who stands under its teacher,
   // or that guess would hold against what the fuller names say («عبيد الله»
   // above «نافع» is al-Umari, as «عبيد الله بن عمر عن نافع» shows).
   auto vouchesAsStudent = [&](size_t k) {
-    return !firstReading || named(k) || lexicon_.candidates(route[k].form).size() <= kFewNamesakes;
+    return !firstReading_ || named(k) || lexicon_.candidates(route[k].form).size() <= kFewNamesakes;
   };
   for (size_t k = 0; k < resolved.size(); ++k) {
     if (resolved[k] < 0) continue;

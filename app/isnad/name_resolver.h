@@ -28,11 +28,10 @@ class NameResolver {
   // Remembers the links of a resolved route, for the passes that follow;
   // apart, those with a mention its words leave no doubt about: a guess made
   // from the priors must not outweigh what the text itself says.
-  // firstReading: the links were read with no corpus evidence yet.
-  void learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear,
-             bool firstReading = false);
-  // While the corpus is first read, with nothing learnt yet, the scholars'
-  // notes on a name elsewhere count as a hint.
+  void learn(const MentionRoute& route, const std::vector<int>& resolved, const std::vector<bool>& clear);
+  // The first reading of a corpus, with nothing learnt yet: the scholars'
+  // notes on a name elsewhere count as a hint, and what it learns from a name
+  // many men share is held back (see learn).
   void setFirstReading(bool first) { firstReading_ = first; }
   void forget() {
     formPrior_.clear();

@@ -144,7 +144,6 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
     for (const QString& k : relations[i].second)
       if (int s = lexicon.indexOfKey(k); s >= 0) lexicon.narrators_[i].students.push_back(s);
   }
-  std::vector<std::pair<QString, QString>> ruleNeighbours;
   for (const Json& item : parseArray(rulesJson, QStringLiteral("rules.json"))) {
     if (!item.is_object()) continue;
     const int target = lexicon.indexOfKey(text(item, "key"));
@@ -154,12 +153,9 @@ NarratorLexicon NarratorLexicon::fromJson(const QByteArray& narratorsJson, const
     rule.narrator = target;
     rule.studentForms = neighbourForms(text(item, "student"), NeighbourSide::Student);
     rule.teacherForms = neighbourForms(text(item, "teacher"), NeighbourSide::Teacher);
-    ruleNeighbours.push_back({text(item, "student_key"), text(item, "teacher_key")});
+    rule.studentNarrator = lexicon.indexOfKey(text(item, "student_key"));
+    rule.teacherNarrator = lexicon.indexOfKey(text(item, "teacher_key"));
     lexicon.rules_.push_back(std::move(rule));
-  }
-  for (size_t r = 0; r < lexicon.rules_.size(); ++r) {
-    lexicon.rules_[r].studentNarrator = lexicon.indexOfKey(ruleNeighbours[r].first);
-    lexicon.rules_[r].teacherNarrator = lexicon.indexOfKey(ruleNeighbours[r].second);
   }
   lexicon.index();
   return lexicon;

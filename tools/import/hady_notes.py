@@ -40,7 +40,7 @@ def _name_before(words, end):
     start = end
     while start > 0 and end - start < MAX_NAME_WORDS:
         w = words[start - 1]
-        if w in TRANSMISSION or w in STOP or plain(w) != plain(w).strip() or not plain(w):
+        if w in TRANSMISSION or w in STOP or not plain(w):
             break
         start -= 1
     return (start, words[start:end]) if start < end else None

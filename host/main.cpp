@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   const QByteArray programDirUtf8 = programDir.toUtf8();
   const QByteArray assetsDirUtf8 = layout.assetsDir.toUtf8();
   const VelmoraHostServices services{2, programDirUtf8.constData(), assetsDirUtf8.constData()};
+  platformAwaitFonts();
   QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
   if (!root) return failStart(QStringLiteral("the app returned no view"));
 

@@ -14,6 +14,9 @@ class QWidget;
 
 // Before the QApplication exists.
 void platformStart();
+// Before the app's first text is measured: waits for whatever platformStart
+// began for the fonts.
+void platformAwaitFonts();
 // After the event loop has ended.
 void platformFinish();
 // The command-line arguments for the app, without the program path, UTF-8.

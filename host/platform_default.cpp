@@ -1,10 +1,32 @@
 #include "platform.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QWidget>
+#include <thread>
 
 #include "host_logic.h"
 
-void platformStart() {}
+namespace {
+
+// Reading the font configuration (tens of XML files) is the largest single
+// step before the first text can be measured, and nothing before that needs
+// it: it runs beside the toolkit's own start-up instead of after it.
+struct FontConfigReader {
+  std::thread thread;
+  void await() {
+    if (thread.joinable()) thread.join();
+  }
+  ~FontConfigReader() { await(); }  // a start that fails early still ends cleanly
+} fontConfigReader;
+
+}  // namespace
+
+void platformStart() {
+  fontConfigReader.thread = std::thread([] { FcInit(); });
+}
+
+void platformAwaitFonts() { fontConfigReader.await(); }
 
 void platformFinish() {}
 

@@ -59,6 +59,8 @@ void platformStart() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
+void platformAwaitFonts() {}
+
 void platformFinish() { CoUninitialize(); }
 
 std::vector<std::string> platformArguments(int, char**) {

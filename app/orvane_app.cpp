@@ -80,12 +80,11 @@ OrvaneApp::~OrvaneApp() {
 void OrvaneApp::_bootstrap() {
   _errorMessage.reset();
   setStatus(kLoadingSettings);
-  QTimer::singleShot(0, this, [this] { loadSettingsStep(); });
+  // The window may appear only after step 1: its text goes on screen first.
+  startupPage_->afterFirstPaint([this] { loadSettingsStep(); });
 }
 
 void OrvaneApp::loadSettingsStep() {
-  // The window may have appeared only after step 1: its text goes on screen first.
-  startupPage_->paintNow();
   std::unique_ptr<AppSettings> loaded;
   try {
     prefs_ = PreferencesStore::open(paths_.appDataDir);

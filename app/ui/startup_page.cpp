@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/ui_theme.h"
@@ -43,6 +44,9 @@ QLabel* centredLabel(QWidget* parent, const QString& name) {
 
 StartupPage::StartupPage(QWidget* parent) : QWidget(parent) {
   views_ = new QStackedLayout(this);
+  firstPaintWait_ = new QTimer(this);
+  firstPaintWait_->setSingleShot(true);
+  connect(firstPaintWait_, &QTimer::timeout, this, [this] { runAfterFirstPaint(); });
 
   QVBoxLayout* loading = nullptr;
   loadingView_ = centredColumn(this, &loading);
@@ -134,13 +138,31 @@ void StartupPage::paintNow() {
   for (QWidget* w = text->parentWidget(); w && w != parentWidget(); w = w->parentWidget()) {
     if (w->layout()) w->layout()->activate();
   }
+  // Paints and hands the picture to the window system at once; nothing waits
+  // for the window system to draw it.
   repaint();
-  // The window system gets the picture now, not when the event loop next
-  // idles, which is after the long step that follows.
-  QGuiApplication::sync();
+}
+
+void StartupPage::afterFirstPaint(std::function<void()> next) {
+  afterFirstPaint_ = std::move(next);
+  // Decided from the event loop: the window is usually shown only after this call.
+  QTimer::singleShot(0, this, [this] {
+    if (painted_ || !isVisible()) return runAfterFirstPaint();
+    firstPaintWait_->start(kFirstPaintWaitMs);
+  });
+}
+
+void StartupPage::runAfterFirstPaint() {
+  firstPaintWait_->stop();
+  if (auto next = std::exchange(afterFirstPaint_, nullptr)) next();
 }
 
 void StartupPage::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), UiTheme::colors().background);
+  if (!painted_) {
+    painted_ = true;
+    // From the event loop: the picture goes to the window system first.
+    if (afterFirstPaint_) QTimer::singleShot(0, this, [this] { runAfterFirstPaint(); });
+  }
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QStackedLayout;
+class QTimer;
 class FilledButton;
 
 // The page shown while the app starts: a spinner with the progress text, or,
@@ -32,6 +34,13 @@ class StartupPage : public QWidget {
   // Lays the page out and paints it now, so a text is on screen before a
   // long synchronous step runs.
   void paintNow();
+  // Runs `next` from the event loop once the page is on screen: soon when it
+  // has been painted or is not shown at all, else after its first paint, or
+  // after kFirstPaintWaitMs if the window system has not asked for one by then
+  // (a window started minimised is never exposed). Replaces a `next` still
+  // waiting.
+  void afterFirstPaint(std::function<void()> next);
+  static constexpr int kFirstPaintWaitMs = 300;
 
  signals:
   void retryRequested();
@@ -42,6 +51,10 @@ class StartupPage : public QWidget {
  private:
   void applyTheme();
   void buildErrorView();
+  void runAfterFirstPaint();
+  bool painted_ = false;
+  QTimer* firstPaintWait_;
+  std::function<void()> afterFirstPaint_;
   QStackedLayout* views_;
   QWidget* loadingView_;
   QLabel* status_;

@@ -13,6 +13,7 @@
 #include "core/preferences_store.h"
 #include "core/theme.h"
 #include "data/catalog_repository.h"
+#include "data/early_database_open.h"
 #include "data/orvane_db.h"
 #include "ui/failure_messages.h"
 #include "ui/home_shell.h"
@@ -80,6 +81,9 @@ OrvaneApp::~OrvaneApp() {
 void OrvaneApp::_bootstrap() {
   _errorMessage.reset();
   setStatus(kLoadingSettings);
+  // The database opens on a worker thread while this one shows the page and
+  // loads the settings; the database step takes the result or its failure.
+  early_ = EarlyDatabaseOpen::start(paths_);
   // The window may appear only after step 1: its text goes on screen first.
   startupPage_->afterFirstPaint([this] { loadSettingsStep(); });
 }
@@ -100,10 +104,15 @@ void OrvaneApp::openDatabaseStep() {
   QPointer<OrvaneApp> self(this);
   std::unique_ptr<OrvaneDatabase> database;
   try {
-    database = OrvaneDatabase::openFromAssets(paths_, [self](const QString& text) {
-      if (self) self->setStatus(text);  // a text for a root that is gone is dropped
-    });
+    database = OrvaneDatabase::openFromAssets(
+        paths_,
+        [self](const QString& text) {
+          if (self) self->setStatus(text);  // a text for a root that is gone is dropped
+        },
+        early_.get());
+    early_.reset();
   } catch (...) {
+    early_.reset();
     if (self) fail(failureText(std::current_exception()), StartupPage::FailedStep::database);
     return;
   }
@@ -146,6 +155,7 @@ void OrvaneApp::closeOpenedDatabase() {
 }
 
 void OrvaneApp::fail(const QString& failure, StartupPage::FailedStep step) {
+  early_.reset();  // a database opened ahead for this attempt is closed
   _errorMessage = failure;
   startupPage_->showError(failure, step);
   startupPage_->paintNow();

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "data/early_database_open.h"
 #include "data/orvane_sql.h"
 #include "data/working_copy.h"
 
@@ -38,7 +39,7 @@ OrvaneDatabase::OrvaneDatabase(std::unique_ptr<SqliteConnection> connection)
 OrvaneDatabase::~OrvaneDatabase() = default;
 
 std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
-    const AppPaths& paths, const std::function<void(const QString&)>& onProgress) {
+    const AppPaths& paths, const std::function<void(const QString&)>& onProgress, EarlyDatabaseOpen* early) {
   const auto report = [&](const QString& text) {
     if (onProgress) onProgress(text);
   };
@@ -46,18 +47,18 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
   const QDir dir(paths.appDataDir);
   removeEarlierCopy(dir.filePath(kEarlierCopyName));
 
-  const QString target = dir.filePath(kWorkingCopyName);
-  const QString asset = QDir(paths.assetsDir).filePath(kAssetPath);
+  const QString target = workingCopyPath(paths);
+  const QString asset = assetPath(paths);
   const auto copyAsset = [&] {
     report("جاري تجهيز قاعدة بيانات الحديث الشريف لأول مرة...");
     replaceWorkingCopy(asset, target);
   };
-  const bool copied = !workingCopyIsCurrent(target, asset);
+  const bool copied = early ? !early->copyIsCurrent() : !workingCopyIsCurrent(target, asset);
   if (copied) copyAsset();
   report("جاري فتح الفهارس...");
   std::unique_ptr<OrvaneDatabase> database;
   try {
-    database = openAtPath(target);
+    database = copied || !early ? openAtPath(target) : early->takeDatabase();
   } catch (const std::exception&) {
     if (copied) throw;
   }
@@ -70,6 +71,13 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
   database->connection_->repairFrom(asset, target);
   return database;
 }
+
+QString OrvaneDatabase::workingCopyPath(const AppPaths& paths) {
+  return QDir(paths.appDataDir).filePath(kWorkingCopyName);
+}
+
+QString OrvaneDatabase::assetPath(const AppPaths& paths) { return QDir(paths.assetsDir).filePath(kAssetPath); }
+
 
 std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) {
   std::unique_ptr<OrvaneDatabase> database(

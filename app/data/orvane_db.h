@@ -14,6 +14,8 @@
 #include "data/repairing_connection.h"
 #include "data/sqlite_db.h"
 
+class EarlyDatabaseOpen;
+
 // The app's one read-only database handle with the narrator summary cache.
 // Query errors propagate as SqliteError (the library's message) or
 // RowTypeError (names the column and what it held), see data/sqlite_db.h;
@@ -31,8 +33,14 @@ class OrvaneDatabase {
   // otherwise, and once more when it does not open), then opens it. A read
   // that later finds the copy damaged replaces it once more, see
   // RepairingConnection.
+  // With `early` (started on these paths), the working copy's check and its
+  // first open are the ones that object ran ahead on its worker thread.
   static std::unique_ptr<OrvaneDatabase> openFromAssets(
-      const AppPaths& paths, const std::function<void(const QString&)>& onProgress);
+      const AppPaths& paths, const std::function<void(const QString&)>& onProgress,
+      EarlyDatabaseOpen* early = nullptr);
+  // The files openFromAssets works on.
+  static QString workingCopyPath(const AppPaths& paths);
+  static QString assetPath(const AppPaths& paths);
   static std::unique_ptr<OrvaneDatabase> openAtPath(const QString& path);
 
   ~OrvaneDatabase();

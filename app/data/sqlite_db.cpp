@@ -122,7 +122,8 @@ std::optional<QString> RowReader::optionalText(const char* column) const {
 }
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode) {
-  // A connection is used by the thread that opened it and no other, so the
+  // One thread at a time uses a connection (the app hands its connection from
+  // the thread that opened it to the UI thread once, under a lock), so the
   // library's per-call locking of the connection is not needed.
   const int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
                     SQLITE_OPEN_NOMUTEX;

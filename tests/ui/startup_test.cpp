@@ -24,6 +24,9 @@ namespace {
 const QString kLoadingSettings = "جاري تحميل الإعدادات...";
 const QString kPreparingCopy = "جاري تجهيز قاعدة بيانات الحديث الشريف لأول مرة...";
 const QString kOpeningIndexes = "جاري فتح الفهارس...";
+const char* const kSettingsHeading = "حدث خطأ أثناء قراءة ملف الإعدادات preferences.json";
+const char* const kDatabaseHeading = "حدث خطأ أثناء فتح قاعدة البيانات";
+const char* const kCatalogHeading = "حدث خطأ أثناء تحميل دليل الكتب";
 
 // Records each status text at the moment the status label is painted, and
 // whether the label was then too short for its (possibly wrapped) text.
@@ -86,6 +89,44 @@ TEST(StartupTest, FirstStartCopiesTheDatabaseAndLaterStartsOpenIt) {
 // A working copy from an earlier release (another content version, 1 MiB and
 // more) and the temporary file of a copy broken off: start-up replaces both
 // with the packaged database, and the bookmarks, which live apart, are kept.
+// A working copy of the right length and version that does not open (the
+// open ran on the worker thread) is copied again, with that copy's text.
+TEST(StartupTest, AWorkingCopyThatDoesNotOpenIsCopiedAgainWithItsText) {
+  StartupEnvironment env;
+  ASSERT_TRUE(startOnce(env).ready);
+  // The same length and header, with the page of the schema overwritten.
+  QFile copy(env.workingCopy());
+  ASSERT_TRUE(copy.open(QIODevice::ReadWrite) && copy.seek(100) && copy.write(QByteArray(3000, 'x')) == 3000);
+  copy.close();
+
+  const StartupRun run = startOnce(env);
+  EXPECT_TRUE(run.ready);
+  EXPECT_EQ(joined(run.painted), joined({kLoadingSettings, kOpeningIndexes, kPreparingCopy, kOpeningIndexes}));
+  QFile repaired(env.workingCopy()), asset(env.databaseAsset());
+  ASSERT_TRUE(repaired.open(QIODevice::ReadOnly) && asset.open(QIODevice::ReadOnly));
+  EXPECT_EQ(repaired.readAll(), asset.readAll());
+}
+
+// A packaged database that does not open, in a working copy that is current:
+// the failure of the open on the worker thread reaches the error view.
+TEST(StartupTest, AnOpenFailureOnTheWorkerThreadReachesTheErrorView) {
+  StartupEnvironment env;
+  {
+    FixtureDb broken;
+    broken.exec("DROP TABLE narrators");
+    QFile::remove(env.databaseAsset());
+    ASSERT_TRUE(QFile::copy(broken.path(), env.databaseAsset()));
+  }
+  QDir().mkpath(env.paths().appDataDir);
+  ASSERT_TRUE(QFile::copy(env.databaseAsset(), env.workingCopy()));
+  OrvaneApp app(env.paths());
+  app.show();
+  ASSERT_TRUE(waitForError(app));
+  EXPECT_EQ(app.startupPage()->errorHeading()->text(), QString::fromUtf8(kDatabaseHeading));
+  EXPECT_TRUE(app.errorMessage().value_or(QString()).contains("narrators")) << app.errorMessage()->toStdString();
+  EXPECT_EQ(app.database(), nullptr);
+}
+
 TEST(StartupTest, AnEarlierReleasesWorkingCopyIsReplacedAndTheBookmarksKept) {
   StartupEnvironment env;
   const QByteArray preferences = R"({"orvane_bookmarks": ["2", "1"]})";
@@ -114,10 +155,6 @@ TEST(StartupTest, AnEarlierReleasesWorkingCopyIsReplacedAndTheBookmarksKept) {
   ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
   EXPECT_EQ(stored.readAll(), preferences);
 }
-
-const char* const kSettingsHeading = "حدث خطأ أثناء قراءة ملف الإعدادات preferences.json";
-const char* const kDatabaseHeading = "حدث خطأ أثناء فتح قاعدة البيانات";
-const char* const kCatalogHeading = "حدث خطأ أثناء تحميل دليل الكتب";
 
 struct FailureCase {
   const char* name;

@@ -1,0 +1,72 @@
+#include "data/early_database_open.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "data/orvane_db.h"
+#include "data/working_copy.h"
+
+std::unique_ptr<EarlyDatabaseOpen> EarlyDatabaseOpen::start(const AppPaths& paths) {
+  // A connection opened on one thread and used on another needs a library
+  // built thread-safe (Debian's is; the open flags ask for no other mode).
+  if (sqlite3_threadsafe() == 0) return nullptr;
+  std::unique_ptr<EarlyDatabaseOpen> early(new EarlyDatabaseOpen(paths));
+  early->worker_ = std::thread([raw = early.get()] { raw->run(); });
+  return early;
+}
+
+EarlyDatabaseOpen::EarlyDatabaseOpen(const AppPaths& paths) : paths_(paths) {}
+
+EarlyDatabaseOpen::~EarlyDatabaseOpen() {
+  if (worker_.joinable()) worker_.join();
+  if (database_) database_->dispose();
+}
+
+void EarlyDatabaseOpen::run() {
+  const QString target = OrvaneDatabase::workingCopyPath(paths_);
+  bool current = false;
+  std::exception_ptr checkFailure;
+  try {
+    current = workingCopyIsCurrent(target, OrvaneDatabase::assetPath(paths_));
+  } catch (...) {
+    checkFailure = std::current_exception();  // nothing may escape this thread
+  }
+  {
+    std::lock_guard lock(mutex_);
+    checked_ = true;
+    current_ = current;
+    checkFailure_ = checkFailure;
+  }
+  changed_.notify_all();
+  std::unique_ptr<OrvaneDatabase> database;
+  std::exception_ptr failure;
+  if (current) {
+    try {
+      database = OrvaneDatabase::openAtPath(target);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    database_ = std::move(database);
+    failure_ = failure;
+    finished_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool EarlyDatabaseOpen::copyIsCurrent() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return checked_; });
+  if (checkFailure_) std::rethrow_exception(checkFailure_);
+  return current_;
+}
+
+std::unique_ptr<OrvaneDatabase> EarlyDatabaseOpen::takeDatabase() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return finished_; });
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  return std::move(database_);
+}

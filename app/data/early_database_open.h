@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/app_paths.h"
+
+class OrvaneDatabase;
+
+// Opens the working copy of the database on a worker thread while the UI
+// thread goes on with start-up (the page's first paint, the settings), so
+// that the open costs the UI thread no time of its own. Only a working copy
+// that is already current is opened this way; a first run or a copy to replace is left to openFromAssets on the
+// UI thread, which shows its text before it copies. The result is exactly
+// what openAtPath would give there: the database or its failure, which
+// openFromAssets takes (and rethrows) where it would have opened the copy.
+class EarlyDatabaseOpen {
+ public:
+  // Null when the SQLite library is built without thread support: the open
+  // then stays on the UI thread.
+  static std::unique_ptr<EarlyDatabaseOpen> start(const AppPaths& paths);
+
+  ~EarlyDatabaseOpen();  // waits for the worker; closes a database nobody took
+
+  // Whether the working copy was current: waits for that check only (a file
+  // size and a header read), not for the open; rethrows the check's failure.
+  bool copyIsCurrent();
+  // The open's result, waiting for it: the database, or its failure
+  // rethrown. Only when copyIsCurrent(); once.
+  std::unique_ptr<OrvaneDatabase> takeDatabase();
+
+ private:
+  explicit EarlyDatabaseOpen(const AppPaths& paths);
+  void run();
+
+  AppPaths paths_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool checked_ = false;
+  bool current_ = false;
+  bool finished_ = false;
+  std::unique_ptr<OrvaneDatabase> database_;
+  std::exception_ptr checkFailure_;
+  std::exception_ptr failure_;
+  std::thread worker_;
+};

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLibrary>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 
@@ -17,6 +18,18 @@ int failStart(const QString& reason) {
   return 1;
 }
 
+// Decodes the window icon's pictures beside the toolkit's start-up: only the
+// window needs them. The window system copies every size into the window's
+// icon property; the task bar and window switchers ask for 64 at most, and
+// the larger pictures come from the icon theme.
+class IconReader : public QThread {
+ public:
+  QList<QImage> pictures;
+
+ protected:
+  void run() override { pictures = velmoraAppIconPictures(64); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,6 +42,8 @@ int main(int argc, char** argv) {
   // The tour draws nothing on screen, so it needs no display either.
   if (wantsScreenshots(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  IconReader iconReader;
+  iconReader.start();
   QApplication application(argc, argv);
   // These name the per-user data folder: <data>/Velmora/Velmora.
   QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
@@ -37,10 +52,8 @@ int main(int argc, char** argv) {
 
   // Matches the desktop entry, so the window is the menu entry's and shows its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-  // The window system copies every size into the window's icon property at
-  // start-up; the task bar and window switchers ask for 64 at most, and the
-  // larger pictures come from the icon theme.
-  QApplication::setWindowIcon(velmoraAppIcon(64));
+  iconReader.wait();
+  QApplication::setWindowIcon(velmoraAppIcon(iconReader.pictures));
 
   const QString programDir = QCoreApplication::applicationDirPath();
   const AppLayout layout = findAppLayout(programDir);

@@ -128,6 +128,10 @@ QFont UiTheme::font(qreal pixelSize, bool bold) {
     f.setPointSizeF(size * 72 / dpi);
   }
   f.setBold(bold);
+  // The outlines as drawn: the joined Arabic letters keep the font's own
+  // shapes, and no glyph waits for the auto-hinter, which was a large part of
+  // the work before the first screen.
+  f.setHintingPreference(QFont::PreferNoHinting);
   return f;
 }
 

@@ -185,5 +185,9 @@ void OrvaneApp::showShell() {
   navigator_->setRoot(shell_);
   pages_->addWidget(navigator_);
   pages_->setCurrentWidget(navigator_);
+  // Each widget shown asks for a repaint of its own, queued behind the
+  // window's next paint; taken now, they join that one paint instead of
+  // repainting the whole shell a second time.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   emit ready();
 }

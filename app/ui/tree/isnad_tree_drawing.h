@@ -8,7 +8,7 @@
 
 #include "data/models.h"
 #include "ui/tree/isnad_tree_layout.h"
-#include "ui/tree/shaped_line.h"
+#include "ui/widgets/shaped_line.h"
 #include "ui/ui_theme.h"
 
 class QPainter;

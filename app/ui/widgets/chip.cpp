@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 #include "ui/ui_theme.h"
 
@@ -37,10 +38,19 @@ void Chip::setLabelStyle(qreal pixelSize, bool bold) {
 }
 
 QSize Chip::sizeHint() const {
-  const QFontMetrics fm(UiTheme::font(labelSize_, labelBold_));
   const bool showsGlyph = hasGlyph_ || (isCheckable() && isChecked());
-  const int width = kPadding * 2 + fm.horizontalAdvance(text()) + (showsGlyph ? kGlyphSize + kGap : 0);
-  return {width, kHeight};
+  const int label = qCeil(shapedLabel().width());
+  return {kPadding * 2 + label + (showsGlyph ? kGlyphSize + kGap : 0), kHeight};
+}
+
+const ShapedLine& Chip::shapedLabel() const {
+  const QFont font = UiTheme::font(labelSize_, labelBold_);
+  if (labelText_ != text() || labelFont_ != font) {
+    labelText_ = text();
+    labelFont_ = font;
+    label_ = ShapedLine(labelText_, labelFont_);
+  }
+  return label_;
 }
 
 void Chip::paintEvent(QPaintEvent*) {
@@ -69,9 +79,9 @@ void Chip::paintEvent(QPaintEvent*) {
                Icons::text(selected ? IconGlyph::check : glyph_));
     content = rtl ? content.adjusted(0, 0, -(kGlyphSize + kGap), 0) : content.adjusted(kGlyphSize + kGap, 0, 0, 0);
   }
-  p.setFont(UiTheme::font(labelSize_, labelBold_));
   p.setPen(isEnabled() ? c.text : UiTheme::withAlpha(c.text, 0.38));
-  p.drawText(content, Qt::AlignVCenter | Qt::AlignHCenter | Qt::TextSingleLine, text());
+  const ShapedLine& label = shapedLabel();
+  label.draw(p, QPointF(content.left() + (content.width() - label.width()) / 2, (height() - label.height()) / 2));
 }
 
 void Chip::enterEvent(QEnterEvent* event) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 
 #include "ui/widgets/icons.h"
+#include "ui/widgets/shaped_line.h"
 
 // A compact labelled button with a 1-px lines border, label in Amiri 15.
 // ChoiceChip is checkable and shows its selected state (tinted fill and a
@@ -30,6 +31,11 @@ class Chip : public QAbstractButton {
   bool hovered_ = false;
   qreal labelSize_ = 15;
   bool labelBold_ = false;
+  // The label shaped once for its text and font.
+  const ShapedLine& shapedLabel() const;
+  mutable QString labelText_;
+  mutable QFont labelFont_;
+  mutable ShapedLine label_;
 };
 
 class ChoiceChip : public Chip {

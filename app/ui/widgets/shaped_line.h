@@ -10,7 +10,8 @@ class QPainter;
 class QTextLine;
 
 // One line of right-to-left text shaped once into glyphs. Drawing it needs no
-// shaping, under any painter scale, so a tree keeps its texts across zooms.
+// shaping, under any painter scale, so a tree keeps its texts across zooms
+// and a chip its label across size queries and paints.
 // An SVG file gets the words as text instead, so that they stay searchable.
 class ShapedLine {
  public:
@@ -23,6 +24,7 @@ class ShapedLine {
   bool isEmpty() const { return runs_.isEmpty(); }
   const QString& text() const { return text_; }
   qreal width() const { return width_; }  // the advance: where the pen ends
+  qreal height() const { return height_; }  // the line's: ascent and descent
   // Draws the text with the top-left corner of its ink box at topLeft.
   void draw(QPainter& painter, QPointF topLeft) const;
 
@@ -32,5 +34,6 @@ class ShapedLine {
   qreal ascent_ = 0;
   QList<QGlyphRun> runs_;
   qreal width_ = 0;
+  qreal height_ = 0;
   qreal shift_ = 0;  // from the layout's origin to the text's left edge
 };

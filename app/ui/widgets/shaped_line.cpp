@@ -1,4 +1,4 @@
-#include "ui/tree/shaped_line.h"
+#include "ui/widgets/shaped_line.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -21,6 +21,7 @@ ShapedLine::ShapedLine(const QTextLine& line, const QString& layoutText, const Q
   text_ = layoutText.mid(line.textStart(), line.textLength()).trimmed();
   font_ = font;
   ascent_ = line.ascent();
+  height_ = line.height();
   runs_ = line.glyphRuns();
   width_ = line.horizontalAdvance();  // the ink of a final letter may reach past it; the pen stops here
   shift_ = -line.naturalTextRect().left();

@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <QtGlobal>
 #include <utility>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "data/orvane_db.h"
 #include "data/working_copy.h"
@@ -24,6 +30,11 @@ EarlyDatabaseOpen::~EarlyDatabaseOpen() {
 }
 
 void EarlyDatabaseOpen::run() {
+#ifdef Q_OS_LINUX
+  // Behind the UI thread and the window system for a processor: they draw the
+  // first picture meanwhile, and the database is needed only after it.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
   const QString target = OrvaneDatabase::workingCopyPath(paths_);
   bool current = false;
   std::exception_ptr checkFailure;

@@ -37,7 +37,7 @@ QByteArray preferencesWithEmptyObjects(int count) {
 
 void BM_TreeDocumentEdges(benchmark::State& state) {
   const QString document = treeDocument(int(state.range(0)));
-  const QHash<qint64, NarratorSummary> noSummaries;
+  const NarratorSummaries noSummaries;
   for (auto _ : state) {
     IsnadTreeDocument parsed = parseIsnadTreeJson(document, noSummaries);
     benchmark::DoNotOptimize(parsed);

@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <QWidget>
 #include <thread>
@@ -23,6 +24,9 @@ struct FontConfigReader {
 }  // namespace
 
 void platformStart() {
+  // One heap for every thread: the start-up threads hand what they free to
+  // the UI thread's next allocations instead of each keeping an arena of its own.
+  mallopt(M_ARENA_MAX, 1);
   fontConfigReader.thread = std::thread([] { FcInit(); });
 }
 

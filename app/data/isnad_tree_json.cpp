@@ -59,14 +59,13 @@ QString optionalString(const Json& object, const char* key, const QString& fallb
   return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : fallback;
 }
 
-IsnadTreeNode readNode(const Json& element, const QHash<qint64, NarratorSummary>& summaries) {
+IsnadTreeNode readNode(const Json& element, const NarratorSummaries& summaries) {
   if (!element.is_object()) fail("a node is not an object");
   IsnadTreeNode node;
-  const NarratorSummary* summary = nullptr;
+  std::optional<NarratorSummary> summary;
   if (const Json* nid = optionalMember(element, "nid"); nid && nid->is_number()) {
     node.nid = truncatedInteger(*nid, "nid");
-    const auto it = summaries.constFind(*node.nid);
-    if (it != summaries.constEnd()) summary = &it.value();
+    summary = summaries.find(*node.nid);
   }
   node.id = requiredString(element, "id", "a node");
   node.label = summary ? summary->display_name_ar : optionalString(element, "lbl", QString());
@@ -90,7 +89,7 @@ IsnadTreeEdge readEdge(const Json& element) {
 
 }  // namespace
 
-IsnadTreeDocument parseIsnadTreeJson(const QString& json, const QHash<qint64, NarratorSummary>& summaries) {
+IsnadTreeDocument parseIsnadTreeJson(const QString& json, const NarratorSummaries& summaries) {
   Json root;
   try {
     root = parseBoundedJson<Json>(json.toStdString());

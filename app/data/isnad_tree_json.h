@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "data/models.h"
+#include "data/narrator_summaries.h"
 
 // A tree document that is not valid JSON or breaks the node and edge format.
 class IsnadTreeFormatError : public std::runtime_error {
@@ -21,4 +22,4 @@ struct IsnadTreeDocument {
 // Reads the "nodes" and "edges" of a tree document in document order. A node
 // whose narrator is in `summaries` takes its label and tier from there, so
 // trees agree with the narrator pages; the document's own are fall-backs.
-IsnadTreeDocument parseIsnadTreeJson(const QString& json, const QHash<qint64, NarratorSummary>& summaries);
+IsnadTreeDocument parseIsnadTreeJson(const QString& json, const NarratorSummaries& summaries);

@@ -95,31 +95,18 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) 
 }
 
 void OrvaneDatabase::loadNarratorSummaries() {
-  // Generations, death years and tiers repeat from narrator to narrator: each
-  // distinct text is kept once and shared, not once per narrator.
-  QSet<QString> distinct;
-  const auto shared = [&distinct](const QString& text) {
-    const auto known = distinct.constFind(text);
-    return known != distinct.cend() ? *known : *distinct.insert(text);
-  };
-  const auto sharedOptional = [&shared](const std::optional<QString>& text) {
-    return text ? std::optional<QString>(shared(*text)) : std::nullopt;
-  };
   // Row by row: the whole result at once would double the memory it needs.
   connection_->forEachRow(OrvaneSql::narratorSummaries(), {}, [&](const SqlRow& row) {
     const RowReader read(row, "narrators");
     const qint64 id = read.requireInt("id");
-    summaries_.insert(id, NarratorSummary{read.requireText("display_name_ar"), sharedOptional(read.optionalText("tabaqa_ar")),
-                                          sharedOptional(read.optionalText("death_hijri")),
-                                          shared(read.requireText("grade_tier"))});
+    summaries_.add(id, read.requireText("display_name_ar"), read.optionalText("tabaqa_ar"),
+                   read.optionalText("death_hijri"), read.requireText("grade_tier"));
   });
+  summaries_.finish();
 }
 
 void OrvaneDatabase::dispose() { connection_->close(); }
 
 qint64 OrvaneDatabase::statementCount() const { return connection_->statementCount(); }
 
-const NarratorSummary* OrvaneDatabase::narratorSummary(qint64 id) const {
-  const auto it = summaries_.constFind(id);
-  return it == summaries_.constEnd() ? nullptr : &it.value();
-}
+std::optional<NarratorSummary> OrvaneDatabase::narratorSummary(qint64 id) const { return summaries_.find(id); }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,6 +9,7 @@
 
 #include "core/app_paths.h"
 #include "data/models.h"
+#include "data/narrator_summaries.h"
 #include "data/repairing_connection.h"
 #include "data/sqlite_db.h"
 
@@ -66,7 +65,7 @@ class OrvaneDatabase {
   QList<NarratorRelation> getNarratorStudents(qint64 narratorId);
   // A page of at most 80, from `offset` in the list's order.
   QList<HadithRecord> getNarratorHadiths(qint64 narratorId, std::optional<qint64> collectionId, qint64 offset = 0);
-  const NarratorSummary* narratorSummary(qint64 id) const;  // null when unknown
+  std::optional<NarratorSummary> narratorSummary(qint64 id) const;  // absent when unknown
 
   // Isnad trees: absent when the hadith has no tree row.
   std::optional<IsnadTree> getIsnadTree(qint64 hadithId);
@@ -97,6 +96,6 @@ class OrvaneDatabase {
   void loadTreeHadithIds();
 
   std::unique_ptr<RepairingConnection> connection_;
-  QHash<qint64, NarratorSummary> summaries_;
+  NarratorSummaries summaries_;
   std::vector<qint64> treeHadithIds_;  // sorted
 };

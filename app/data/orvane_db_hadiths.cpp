@@ -46,7 +46,7 @@ HadithRecord OrvaneDatabase::_mapHadithRow(const SqlRow& row) const {
   HadithRecord record;
   record.primary_companion_id = read.optionalInt("primary_companion_id");
   if (record.primary_companion_id) {
-    if (const NarratorSummary* companion = narratorSummary(*record.primary_companion_id)) {
+    if (const std::optional<NarratorSummary> companion = narratorSummary(*record.primary_companion_id)) {
       record.primary_companion_name_ar = companion->display_name_ar;
     }
   }

@@ -8,10 +8,13 @@
 #include "data/isnad_tree_json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const QHash<qint64, NarratorSummary> summaries = {
-      {1, NarratorSummary{QStringLiteral("أبو هريرة"), std::nullopt, std::nullopt, QStringLiteral("sahabi")}},
-      {12, NarratorSummary{QStringLiteral("مالك"), QStringLiteral("7"), QStringLiteral("179"), QStringLiteral("thiqah")}},
-  };
+  static const NarratorSummaries summaries = [] {
+    NarratorSummaries known;
+    known.add(1, QStringLiteral("أبو هريرة"), std::nullopt, std::nullopt, QStringLiteral("sahabi"));
+    known.add(12, QStringLiteral("مالك"), QStringLiteral("7"), QStringLiteral("179"), QStringLiteral("thiqah"));
+    known.finish();
+    return known;
+  }();
   try {
     parseIsnadTreeJson(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)), summaries);
   } catch (const IsnadTreeFormatError&) {

@@ -24,6 +24,7 @@ int failStart(const QString& reason) {
 // the larger pictures come from the icon theme.
 class IconReader : public QThread {
  public:
+  ~IconReader() override { wait(); }  // a start that fails early still ends cleanly
   QList<QImage> pictures;
 
  protected:
@@ -42,9 +43,12 @@ int main(int argc, char** argv) {
   // The tour draws nothing on screen, so it needs no display either.
   if (wantsScreenshots(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  // Before the icon's thread starts: finding the image plugins reads this
+  // path too, and the first call is the one that stores it.
+  const QString programDir = QCoreApplication::applicationDirPath();
   IconReader iconReader;
   iconReader.start();
-  QApplication application(argc, argv);
   // These name the per-user data folder: <data>/Velmora/Velmora.
   QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
   QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -52,10 +56,7 @@ int main(int argc, char** argv) {
 
   // Matches the desktop entry, so the window is the menu entry's and shows its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-  iconReader.wait();
-  QApplication::setWindowIcon(velmoraAppIcon(iconReader.pictures));
 
-  const QString programDir = QCoreApplication::applicationDirPath();
   const AppLayout layout = findAppLayout(programDir);
   // "app" becomes libapp.so here and app.dll on Windows.
   QLibrary library(layout.library);
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   platformAwaitFonts();
   QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
   if (!root) return failStart(QStringLiteral("the app returned no view"));
+
+  iconReader.wait();
+  QApplication::setWindowIcon(velmoraAppIcon(iconReader.pictures));
 
   int exitCode = 0;
   {

@@ -18,6 +18,7 @@
 #include "ui/failure_messages.h"
 #include "ui/home_shell.h"
 #include "ui/navigator.h"
+#include "ui/shown_repaints.h"
 #include "ui/startup_page.h"
 #include "ui/ui_theme.h"
 
@@ -185,9 +186,6 @@ void OrvaneApp::showShell() {
   navigator_->setRoot(shell_);
   pages_->addWidget(navigator_);
   pages_->setCurrentWidget(navigator_);
-  // Each widget shown asks for a repaint of its own, queued behind the
-  // window's next paint; taken now, they join that one paint instead of
-  // repainting the whole shell a second time.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+  joinShownRepaints();
   emit ready();
 }

@@ -12,6 +12,7 @@
 #include "core/app_settings.h"
 #include "ui/failure_messages.h"
 #include "ui/navigator.h"
+#include "ui/shown_repaints.h"
 #include "ui/ui_theme.h"
 #include "ui/widgets/font_controls.h"
 #include "ui/widgets/icon_button.h"
@@ -167,6 +168,7 @@ void HomeShell::setSelectedIndex(int index) {
   }
   _selectedIndex = index;
   sections_->setCurrentWidget(section);
+  joinShownRepaints();
   topBar()->setTitle(sectionTitle(index));
   if (navigation_) navigation_->setSelectedIndex(index);
 }

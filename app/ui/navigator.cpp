@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include "ui/shown_repaints.h"
 #include "ui/widgets/page_scaffold.h"
 #include "ui/widgets/top_bar.h"
 
@@ -38,6 +39,7 @@ void Navigator::push(PageScaffold* page) {
   });
   addWidget(page);
   setCurrentWidget(page);
+  joinShownRepaints();
   // The page takes the keyboard from whatever was focused on the page below.
   page->setFocus(Qt::OtherFocusReason);
 }

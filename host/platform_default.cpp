@@ -24,9 +24,10 @@ struct FontConfigReader {
 }  // namespace
 
 void platformStart() {
-  // One heap for every thread: the start-up threads hand what they free to
-  // the UI thread's next allocations instead of each keeping an arena of its own.
-  mallopt(M_ARENA_MAX, 1);
+  // Two heaps: the UI thread's, and one that every other thread shares,
+  // instead of one more for each thread that starts. The UI thread does not
+  // wait for the others' allocations, and their leftovers are not kept apart.
+  mallopt(M_ARENA_MAX, 2);
   fontConfigReader.thread = std::thread([] { FcInit(); });
 }
 

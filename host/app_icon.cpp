@@ -2,23 +2,15 @@
 
 #include <QDir>
 #include <QImageReader>
-#include <QPixmap>
 
-QList<QImage> velmoraAppIconPictures(int largest) {
-  QList<QImage> pictures;
+QIcon velmoraAppIcon(int largest) {
+  QIcon icon;
   // The build renders the sizes into this resource folder, one file per size.
   const QDir sizes(QStringLiteral(":/velmora/icon"));
   for (const QString& file : sizes.entryList(QDir::Files)) {
-    QImageReader reader(sizes.filePath(file));
-    // Only the header is read for a size left out.
-    if (reader.size().width() > largest) continue;
-    if (QImage picture = reader.read(); !picture.isNull()) pictures.append(picture);
+    // Each picture is decoded as it is added, so a size left out costs nothing.
+    if (QImageReader(sizes.filePath(file)).size().width() > largest) continue;
+    icon.addFile(sizes.filePath(file));
   }
-  return pictures;
-}
-
-QIcon velmoraAppIcon(const QList<QImage>& pictures) {
-  QIcon icon;
-  for (const QImage& picture : pictures) icon.addPixmap(QPixmap::fromImage(picture));
   return icon;
 }

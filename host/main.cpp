@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QLibrary>
-#include <QThread>
 #include <cstdio>
 #include <memory>
 
@@ -18,19 +17,6 @@ int failStart(const QString& reason) {
   return 1;
 }
 
-// Decodes the window icon's pictures beside the toolkit's start-up: only the
-// window needs them. The window system copies every size into the window's
-// icon property; the task bar and window switchers ask for 64 at most, and
-// the larger pictures come from the icon theme.
-class IconReader : public QThread {
- public:
-  ~IconReader() override { wait(); }  // a start that fails early still ends cleanly
-  QList<QImage> pictures;
-
- protected:
-  void run() override { pictures = velmoraAppIconPictures(64); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,11 +30,6 @@ int main(int argc, char** argv) {
   if (wantsScreenshots(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  // Before the icon's thread starts: finding the image plugins reads this
-  // path too, and the first call is the one that stores it.
-  const QString programDir = QCoreApplication::applicationDirPath();
-  IconReader iconReader;
-  iconReader.start();
   // These name the per-user data folder: <data>/Velmora/Velmora.
   QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
   QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -56,7 +37,12 @@ int main(int argc, char** argv) {
 
   // Matches the desktop entry, so the window is the menu entry's and shows its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
+  // The window system copies every size into the window's icon property at
+  // start-up; the task bar and window switchers ask for 64 at most, and the
+  // larger pictures come from the icon theme.
+  QApplication::setWindowIcon(velmoraAppIcon(64));
 
+  const QString programDir = QCoreApplication::applicationDirPath();
   const AppLayout layout = findAppLayout(programDir);
   // "app" becomes libapp.so here and app.dll on Windows.
   QLibrary library(layout.library);
@@ -72,9 +58,6 @@ int main(int argc, char** argv) {
   platformAwaitFonts();
   QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
   if (!root) return failStart(QStringLiteral("the app returned no view"));
-
-  iconReader.wait();
-  QApplication::setWindowIcon(velmoraAppIcon(iconReader.pictures));
 
   int exitCode = 0;
   {

@@ -13,10 +13,11 @@ class OrvaneDatabase;
 // Opens the working copy of the database on a worker thread while the UI
 // thread goes on with start-up (the page's first paint, the settings), so
 // that the open costs the UI thread no time of its own. Only a working copy
-// that is already current is opened this way; a first run or a copy to replace is left to openFromAssets on the
-// UI thread, which shows its text before it copies. The result is exactly
-// what openAtPath would give there: the database or its failure, which
-// openFromAssets takes (and rethrows) where it would have opened the copy.
+// that is already current is opened this way; a first run or a copy to
+// replace is left to openFromAssets on the UI thread, which shows its text
+// before it copies. The result is exactly what openAtPath would give there:
+// the database or its failure, which openFromAssets takes (and rethrows)
+// where it would have opened the copy.
 class EarlyDatabaseOpen {
  public:
   // Null when the SQLite library is built without thread support: the open

@@ -78,7 +78,6 @@ QString OrvaneDatabase::workingCopyPath(const AppPaths& paths) {
 
 QString OrvaneDatabase::assetPath(const AppPaths& paths) { return QDir(paths.assetsDir).filePath(kAssetPath); }
 
-
 std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) {
   std::unique_ptr<OrvaneDatabase> database(
       new OrvaneDatabase(SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly)));

@@ -1,6 +1,5 @@
 #include "ui/startup_page.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>

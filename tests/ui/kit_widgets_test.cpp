@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -147,6 +148,17 @@ TEST(KitChipTest, FilterChipStaysSelectedWhenClickedAgain) {
   QTest::mouseClick(&toggle, Qt::LeftButton);
   QTest::mouseClick(&toggle, Qt::LeftButton);
   EXPECT_FALSE(toggle.isChecked());
+}
+
+TEST(KitPageScaffoldTest, ReplacingTheBodyLeavesNothingBehindToDraw) {
+  PageScaffold page("صفحة");
+  QPointer<QWidget> empty = page.body();
+  auto* body = new QWidget;
+  page.setBody(body);
+  // Left to the event loop, the empty body stayed a child and was drawn over the top bar.
+  EXPECT_TRUE(empty.isNull());
+  EXPECT_EQ(page.body(), body);
+  EXPECT_EQ(body->parentWidget(), &page);
 }
 
 TEST(KitSnackBarTest, ANewMessageReplacesTheCurrentOneAndItHidesAfterItsDuration) {

@@ -13,14 +13,20 @@ PageScaffold::PageScaffold(const QString& title, QWidget* parent) : QWidget(pare
   layout_->setSpacing(0);
   topBar_ = new TopBar(title, this);
   layout_->addWidget(topBar_);
-  setBody(new QWidget(this));
+  body_ = new QWidget(this);
+  layout_->addWidget(body_, 1);
   SnackBar::makeHost(this);
   UiTheme::onChanged(this, [this] { update(); });
 }
 
 void PageScaffold::setBody(QWidget* body) {
-  if (body_) {
-    layout_->removeWidget(body_);
+  layout_->removeWidget(body_);
+  if (placeholderBody_) {
+    // Never seen by anyone: gone at once, not drawn over the top bar until
+    // the event loop deletes it, which would paint the window a second time.
+    delete body_;
+    placeholderBody_ = false;
+  } else {
     body_->deleteLater();
   }
   body_ = body;

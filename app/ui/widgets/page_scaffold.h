@@ -27,4 +27,5 @@ class PageScaffold : public QWidget {
   TopBar* topBar_;
   QVBoxLayout* layout_;
   QWidget* body_ = nullptr;
+  bool placeholderBody_ = true;  // the empty body a new scaffold starts with
 };

@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
   if (wantsScreenshots(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  platformApplicationStarted();
+  // Whatever way main ends, the fonts are awaited before the application goes.
+  struct AwaitFontsOnExit {
+    ~AwaitFontsOnExit() { platformAwaitFonts(); }
+  } awaitFontsOnExit;
   // These name the per-user data folder: <data>/Velmora/Velmora.
   QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
   QCoreApplication::setApplicationName(QStringLiteral("Velmora"));

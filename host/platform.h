@@ -14,8 +14,10 @@ class QWidget;
 
 // Before the QApplication exists.
 void platformStart();
-// Before the app's first text is measured: waits for whatever platformStart
-// began for the fonts.
+// Once the QApplication exists: what needs it may go on beside the main thread.
+void platformApplicationStarted();
+// Before the app's first text is measured, and before the QApplication goes:
+// waits for whatever was begun for the fonts.
 void platformAwaitFonts();
 // After the event loop has ended.
 void platformFinish();

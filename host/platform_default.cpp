@@ -3,23 +3,59 @@
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
+#include <QFontDatabase>
 #include <QWidget>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "host_logic.h"
 
 namespace {
 
-// Reading the font configuration (tens of XML files) is the largest single
-// step before the first text can be measured, and nothing before that needs
-// it: it runs beside the toolkit's own start-up instead of after it.
-struct FontConfigReader {
-  std::thread thread;
-  void await() {
-    if (thread.joinable()) thread.join();
+// Reading the font configuration (tens of XML files), then the list of the
+// system's fonts, are the largest steps before the first text can be
+// measured, and nothing before that needs them: they run beside the toolkit's
+// start-up and the loading of the app instead of before the first text.
+class FontWarmUp {
+ public:
+  void start() {
+    thread_ = std::thread([this] { run(); });
   }
-  ~FontConfigReader() { await(); }  // a start that fails early still ends cleanly
-} fontConfigReader;
+  void applicationStarted() { advance(Stage::applicationStarted); }
+  void await() {
+    advance(Stage::abandoned);  // no application by now: the font list is left to the app
+    if (thread_.joinable()) thread_.join();
+  }
+  ~FontWarmUp() { await(); }  // a start that fails early still ends cleanly
+
+ private:
+  enum class Stage { waiting, applicationStarted, abandoned };
+
+  void run() {
+    FcInit();
+    std::unique_lock lock(mutex_);
+    advanced_.wait(lock, [this] { return stage_ != Stage::waiting; });
+    if (stage_ != Stage::applicationStarted) return;
+    lock.unlock();
+    // The font database needs the application; its functions are thread-safe.
+    (void)QFontDatabase::families();
+  }
+
+  void advance(Stage stage) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (stage_ != Stage::waiting) return;
+      stage_ = stage;
+    }
+    advanced_.notify_one();
+  }
+
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable advanced_;
+  Stage stage_ = Stage::waiting;
+} fontWarmUp;
 
 }  // namespace
 
@@ -28,10 +64,12 @@ void platformStart() {
   // instead of one more for each thread that starts. The UI thread does not
   // wait for the others' allocations, and their leftovers are not kept apart.
   mallopt(M_ARENA_MAX, 2);
-  fontConfigReader.thread = std::thread([] { FcInit(); });
+  fontWarmUp.start();
 }
 
-void platformAwaitFonts() { fontConfigReader.await(); }
+void platformApplicationStarted() { fontWarmUp.applicationStarted(); }
+
+void platformAwaitFonts() { fontWarmUp.await(); }
 
 void platformFinish() {}
 

@@ -59,6 +59,8 @@ void platformStart() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
+void platformApplicationStarted() {}
+
 void platformAwaitFonts() {}
 
 void platformFinish() { CoUninitialize(); }

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <exception>
+#include <utility>
 
 #include "core/app_settings.h"
 #include "core/preferences_store.h"
@@ -122,7 +123,9 @@ void OrvaneApp::openDatabaseStep() {
     return;
   }
   openedDatabase_ = std::move(database);
-  QTimer::singleShot(0, this, [this] { loadCatalogStep(); });
+  // At once, not from the event loop: a status waiting to be painted would be
+  // painted first, and wait for the window system (see setStatus).
+  loadCatalogStep();
 }
 
 void OrvaneApp::loadCatalogStep() {
@@ -156,6 +159,7 @@ void OrvaneApp::closeOpenedDatabase() {
 }
 
 void OrvaneApp::fail(const QString& failure, StartupPage::FailedStep step) {
+  paintPendingStatus();
   early_.reset();  // a database opened ahead for this attempt is closed
   _errorMessage = failure;
   startupPage_->showError(failure, step);
@@ -164,9 +168,22 @@ void OrvaneApp::fail(const QString& failure, StartupPage::FailedStep step) {
 }
 
 void OrvaneApp::setStatus(const QString& text) {
+  paintPendingStatus();  // every text is seen, in order
   _statusMessage = text;
   startupPage_->showStatus(text);
+  // Painting now waits for the window system to finish the frame before.
+  // When nothing slow follows (the database is open on the worker, waiting),
+  // the text is painted once the next page is built, just before it is shown:
+  // the building takes the place of that wait.
+  if (early_ && early_->resultWaiting()) {
+    statusPaintPending_ = true;
+    return;
+  }
   startupPage_->paintNow();
+}
+
+void OrvaneApp::paintPendingStatus() {
+  if (std::exchange(statusPaintPending_, false)) startupPage_->paintNow();
 }
 
 void OrvaneApp::useSettings(std::unique_ptr<AppSettings> settings) {
@@ -184,6 +201,7 @@ void OrvaneApp::showShell() {
   navigator_ = new Navigator(this);
   shell_ = new HomeShell(ShellContext{*_database, *_settings, *_catalogRepository, *navigator_}, navigator_);
   navigator_->setRoot(shell_);
+  paintPendingStatus();
   pages_->addWidget(navigator_);
   pages_->setCurrentWidget(navigator_);
   joinShownRepaints();

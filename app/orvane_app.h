@@ -49,6 +49,7 @@ class OrvaneApp : public QWidget {
   void closeOpenedDatabase();
   void fail(const QString& failure, StartupPage::FailedStep step);
   void setStatus(const QString& text);
+  void paintPendingStatus();
   void useSettings(std::unique_ptr<AppSettings> settings);
   void applyTheme();
   void showShell();
@@ -61,6 +62,7 @@ class OrvaneApp : public QWidget {
   std::unique_ptr<OrvaneDatabase> _database;
   std::unique_ptr<CatalogRepository> _catalogRepository;
   QString _statusMessage;
+  bool statusPaintPending_ = false;  // shown, to be painted before the page that follows
   std::optional<QString> _errorMessage;
 
   QStackedLayout* pages_;

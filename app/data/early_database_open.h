@@ -32,6 +32,9 @@ class EarlyDatabaseOpen {
   // The open's result, waiting for it: the database, or its failure
   // rethrown. Only when copyIsCurrent(); once.
   std::unique_ptr<OrvaneDatabase> takeDatabase();
+  // Whether the open has finished and its result is still to be taken, so
+  // that takeDatabase() will not wait.
+  bool resultWaiting();
 
  private:
   explicit EarlyDatabaseOpen(const AppPaths& paths);
@@ -43,6 +46,7 @@ class EarlyDatabaseOpen {
   bool checked_ = false;
   bool current_ = false;
   bool finished_ = false;
+  bool taken_ = false;
   std::unique_ptr<OrvaneDatabase> database_;
   std::exception_ptr checkFailure_;
   std::exception_ptr failure_;

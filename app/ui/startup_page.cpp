@@ -11,6 +11,7 @@
 #include "ui/widgets/centered_column.h"
 #include "ui/widgets/icons.h"
 #include "ui/widgets/spinner.h"
+#include "ui/widgets/wrapping_label.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ QWidget* centredColumn(QWidget* parent, QVBoxLayout** column) {
   return view;
 }
 
+// Remembers the heights it has measured: the layouts above it ask again on
+// every pass, and every answer would shape the text afresh.
 QLabel* centredLabel(QWidget* parent, const QString& name) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrappingLabel(QString(), parent);
   label->setObjectName(name);
   label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
   return label;
 }
 
@@ -51,8 +52,10 @@ StartupPage::StartupPage(QWidget* parent) : QWidget(parent) {
   loadingView_ = centredColumn(this, &loading);
   loading->addWidget(new Spinner(40, loadingView_), 0, Qt::AlignHCenter);
   loading->addSpacing(18);
+  // Without a text of its own: the root gives the page its first status
+  // before the window is shown, and a text measured only to be replaced
+  // would be shaped for nothing.
   status_ = centredLabel(loadingView_, QStringLiteral("startupStatus"));
-  status_->setText(QStringLiteral("جاري تهيئة التطبيق..."));
   loading->addWidget(status_);
   // In its own font before the layout first measures it.
   applyTheme();

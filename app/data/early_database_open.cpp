@@ -78,12 +78,12 @@ bool EarlyDatabaseOpen::copyIsCurrent() {
 std::unique_ptr<OrvaneDatabase> EarlyDatabaseOpen::takeDatabase() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return finished_; });
-  taken_ = true;
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   return std::move(database_);
 }
 
 bool EarlyDatabaseOpen::resultWaiting() {
   const std::lock_guard lock(mutex_);
-  return finished_ && current_ && !taken_;
+  // Until taken, an open that ran holds either the database or its failure.
+  return finished_ && (database_ || failure_);
 }

@@ -46,7 +46,6 @@ class EarlyDatabaseOpen {
   bool checked_ = false;
   bool current_ = false;
   bool finished_ = false;
-  bool taken_ = false;
   std::unique_ptr<OrvaneDatabase> database_;
   std::exception_ptr checkFailure_;
   std::exception_ptr failure_;

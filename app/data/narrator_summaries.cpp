@@ -6,14 +6,14 @@ void NarratorSummaries::add(qint64 id, const QString& displayName, const std::op
                             const std::optional<QString>& deathHijri, const QString& gradeTier) {
   if (!entries_.empty() && entries_.back().id >= id) sorted_ = false;
   entries_.push_back(Entry{id, quint32(names_.size()), quint32(displayName.size()), optionalTextIndex(tabaqa),
-                           optionalTextIndex(deathHijri), textIndex(gradeTier), quint32(entries_.size())});
+                           optionalTextIndex(deathHijri), textIndex(gradeTier)});
   names_ += displayName;
 }
 
 void NarratorSummaries::finish() {
   if (!sorted_) {
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return a.id != b.id ? a.id < b.id : a.order < b.order; });
+    // Stable: of equal ids, the one added last stays last.
+    std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
     sorted_ = true;
   }
   entries_.shrink_to_fit();

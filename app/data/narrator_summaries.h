@@ -33,7 +33,6 @@ class NarratorSummaries {
     quint32 tabaqa;
     quint32 deathHijri;
     quint32 gradeTier;
-    quint32 order;  // of adding: the last of equal ids wins
   };
   quint32 textIndex(const QString& text);
   quint32 optionalTextIndex(const std::optional<QString>& text) { return text ? textIndex(*text) : kAbsent; }

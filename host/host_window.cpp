@@ -21,6 +21,7 @@ void HostWindow::showAfterFirstPaint() {
   // Before showing, so the title bar never flashes in the other colour.
   platformApplyTitleBarTheme(this);
   show();
+  platformPrepareWindowSurface(this);
 }
 
 bool HostWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

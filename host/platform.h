@@ -19,6 +19,9 @@ void platformApplicationStarted();
 // Before the app's first text is measured, and before the QApplication goes:
 // waits for whatever was begun for the fonts.
 void platformAwaitFonts();
+// Once the window is shown, before its first paint: its drawing surface made
+// ready in one step instead of a page at a time while the first picture is drawn.
+void platformPrepareWindowSurface(QWidget* window);
 // After the event loop has ended.
 void platformFinish();
 // The command-line arguments for the app, without the program path, UTF-8.

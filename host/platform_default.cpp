@@ -2,8 +2,12 @@
 
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <QBackingStore>
 #include <QFontDatabase>
+#include <QImage>
 #include <QWidget>
 #include <condition_variable>
 #include <mutex>
@@ -79,6 +83,24 @@ void platformPlaceWindow(QWidget* window, const QRect& logical) {
   // The window system scales logical pixels by the screen's DPI itself.
   window->move(logical.topLeft());
   window->resize(logical.size());
+}
+
+void platformPrepareWindowSurface(QWidget* window) {
+  QBackingStore* store = window->backingStore();
+  if (!store) return;
+  // The size the first paint would give it, so that paint keeps this surface.
+  store->resize(window->size());
+  const QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return;
+  // A new surface is mapped a page at a time as the first paint fills it: a
+  // fault for each of its ~900 pages, slow on a virtual machine. One call maps
+  // them all. A kernel older than 5.14 refuses the advice and the paint maps
+  // the pages as before.
+  const auto* image = static_cast<const QImage*>(device);
+  const auto pageSize = quintptr(sysconf(_SC_PAGESIZE));
+  const auto begin = quintptr(image->constBits()) & ~(pageSize - 1);
+  const auto end = quintptr(image->constBits()) + quintptr(image->sizeInBytes());
+  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 void platformApplyTitleBarTheme(QWidget*) {}

@@ -91,6 +91,8 @@ void platformPlaceWindow(QWidget* window, const QRect& logical) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void platformPrepareWindowSurface(QWidget*) {}
+
 void platformApplyTitleBarTheme(QWidget* window) {
   const std::optional<bool> dark = titleBarDarkFor(appsUseLightTheme());
   if (!dark) return;

@@ -64,10 +64,11 @@ class FontWarmUp {
 }  // namespace
 
 void platformStart() {
-  // Two heaps: the UI thread's, and one that every other thread shares,
-  // instead of one more for each thread that starts. The UI thread does not
-  // wait for the others' allocations, and their leftovers are not kept apart.
-  mallopt(M_ARENA_MAX, 2);
+  // One heap for every thread. The threads beside the UI thread (fonts, the
+  // database) allocate for a moment at start-up; what they free is then
+  // reused by the UI thread instead of staying resident in a heap of their
+  // own (0.4 MB at idle). Their allocations overlap the UI thread's little.
+  mallopt(M_ARENA_MAX, 1);
   fontWarmUp.start();
 }
 

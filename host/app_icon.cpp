@@ -1,21 +1,18 @@
 #include "app_icon.h"
 
-#include <QDir>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 
-QIcon velmoraAppIcon(int largest) {
+#include "app_icon_pixels.h"
+
+QIcon velmoraAppIcon() {
   QIcon icon;
-  // The build renders the sizes into this resource folder, one PNG per size.
-  const QDir sizes(QStringLiteral(":/velmora/icon"));
-  for (const QString& file : sizes.entryList(QDir::Files)) {
-    // Read as PNG by Qt's own reader: left to guess, it loads and asks every
-    // image plugin first.
-    QImageReader reader(sizes.filePath(file), "png");
-    reader.setAutoDetectImageFormat(false);
-    // Only the header is read for a size left out.
-    if (reader.size().width() > largest) continue;
-    if (const QImage picture = reader.read(); !picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+  // The pixels as the build drew them: nothing to decode while the program starts.
+  for (int i = 0; i < kAppIconPixelsCount; ++i) {
+    const AppIconPixels& picture = kAppIconPixels[i];
+    const QImage image(picture.rgba, picture.size, picture.size, picture.size * 4,
+                       QImage::Format_RGBA8888_Premultiplied);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }

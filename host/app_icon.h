@@ -2,6 +2,7 @@
 
 #include <QIcon>
 
-// The application icon in every size the program carries (the same pictures
-// the icon theme gets) up to `largest` pixels, for the window and the task bar.
-QIcon velmoraAppIcon(int largest = 256);
+// The application icon in the sizes the window system asks a window for
+// (64 at most, for task bars and window switchers); the larger pictures come
+// from the icon theme.
+QIcon velmoraAppIcon();

@@ -42,10 +42,8 @@ int main(int argc, char** argv) {
 
   // Matches the desktop entry, so the window is the menu entry's and shows its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
-  // The window system copies every size into the window's icon property at
-  // start-up; the task bar and window switchers ask for 64 at most, and the
-  // larger pictures come from the icon theme.
-  QApplication::setWindowIcon(velmoraAppIcon(64));
+  // The window system copies every size into the window's icon property at start-up.
+  QApplication::setWindowIcon(velmoraAppIcon());
 
   const QString programDir = QCoreApplication::applicationDirPath();
   const AppLayout layout = findAppLayout(programDir);

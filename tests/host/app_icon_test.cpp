@@ -4,13 +4,17 @@
 
 #include "app_icon.h"
 
-TEST(AppIconTest, TheProgramCarriesEveryIconSizeDrawn) {
+TEST(AppIconTest, TheProgramCarriesEveryWindowIconSizeDrawn) {
   const QIcon icon = velmoraAppIcon();
   ASSERT_FALSE(icon.isNull());
   const QList<QSize> sizes = icon.availableSizes();
-  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-  // Rendered, not empty: the tile is opaque in the middle and clear in the rounded corners.
-  const QImage picture = icon.pixmap(QSize(256, 256)).toImage();
-  EXPECT_EQ(qAlpha(picture.pixel(128, 128)), 255);
-  EXPECT_EQ(qAlpha(picture.pixel(1, 1)), 0);
+  for (int size : {16, 22, 24, 32, 48, 64}) {
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Drawn, not empty, and not garbled: the tile is opaque in the middle and
+    // clear in the rounded corners.
+    const QImage picture = icon.pixmap(QSize(size, size)).toImage();
+    ASSERT_EQ(picture.size(), QSize(size, size));
+    EXPECT_EQ(qAlpha(picture.pixel(size / 2, size / 2)), 255) << size;
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << size;
+  }
 }

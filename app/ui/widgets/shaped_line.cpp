@@ -11,6 +11,9 @@ ShapedLine::ShapedLine(const QString& text, const QFont& font) {
   option.setWrapMode(QTextOption::NoWrap);
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
   layout.setTextOption(option);
+  // Kept past endLayout(): the glyph runs are read from it after, and a
+  // layout that dropped its glyphs would shape the text again for them.
+  layout.setCacheEnabled(true);
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QSvgRenderer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -31,10 +32,15 @@ QImage renderAt(QSvgRenderer& renderer, int size) {
   return image;
 }
 
-bool parseSize(const char* text, int* size) {
-  bool ok = false;
-  *size = QString::fromLocal8Bit(text).toInt(&ok);
-  return ok && *size >= 1 && *size <= 4096;
+// The sizes from argv[first] on; the first one that is not a size, if any.
+std::optional<QString> parseSizes(int argc, char** argv, int first, QList<int>* sizes) {
+  for (int i = first; i < argc; ++i) {
+    bool ok = false;
+    const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
+    if (!ok || size < 1 || size > 4096) return QString::fromLocal8Bit(argv[i]);
+    sizes->append(size);
+  }
+  return std::nullopt;
 }
 
 // One array of bytes per size, then the table of sizes.
@@ -57,13 +63,7 @@ QByteArray pixelSource(QSvgRenderer& renderer, const QList<int>& sizes) {
   return source;
 }
 
-int writePixels(QSvgRenderer& renderer, const QString& outFile, int argc, char** argv, int first) {
-  QList<int> sizes;
-  for (int i = first; i < argc; ++i) {
-    int size = 0;
-    if (!parseSize(argv[i], &size)) return fail(QStringLiteral("not a size: %1").arg(argv[i]));
-    sizes.append(size);
-  }
+int writePixels(QSvgRenderer& renderer, const QString& outFile, const QList<int>& sizes) {
   QFile out(outFile);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(pixelSource(renderer, sizes)) < 0) {
     return fail(QStringLiteral("cannot write %1").arg(outFile));
@@ -71,10 +71,8 @@ int writePixels(QSvgRenderer& renderer, const QString& outFile, int argc, char**
   return 0;
 }
 
-int writeTheme(QSvgRenderer& renderer, const QString& outDir, const QString& name, int argc, char** argv, int first) {
-  for (int i = first; i < argc; ++i) {
-    int size = 0;
-    if (!parseSize(argv[i], &size)) return fail(QStringLiteral("not a size: %1").arg(argv[i]));
+int writeTheme(QSvgRenderer& renderer, const QString& outDir, const QString& name, const QList<int>& sizes) {
+  for (int size : sizes) {
     const QString file = QStringLiteral("%1/%2x%2/apps/%3.png").arg(outDir).arg(size).arg(name);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !renderAt(renderer, size).save(file, "PNG")) {
       return fail(QStringLiteral("cannot write %1").arg(file));
@@ -90,9 +88,13 @@ int main(int argc, char** argv) {
   if (argc < 5) {
     return fail(QStringLiteral("usage: velmora-iconrender SVG OUT_DIR NAME SIZE... | --pixels SVG OUT_CPP SIZE..."));
   }
+  QList<int> sizes;
+  if (const std::optional<QString> bad = parseSizes(argc, argv, 4, &sizes)) {
+    return fail(QStringLiteral("not a size: %1").arg(*bad));
+  }
   const int svgAt = pixels ? 2 : 1;
   QSvgRenderer renderer(QString::fromLocal8Bit(argv[svgAt]));
   if (!renderer.isValid()) return fail(QStringLiteral("cannot read the icon %1").arg(QString::fromLocal8Bit(argv[svgAt])));
-  if (pixels) return writePixels(renderer, QString::fromLocal8Bit(argv[3]), argc, argv, 4);
-  return writeTheme(renderer, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc, argv, 4);
+  if (pixels) return writePixels(renderer, QString::fromLocal8Bit(argv[3]), sizes);
+  return writeTheme(renderer, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), sizes);
 }

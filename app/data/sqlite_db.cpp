@@ -73,12 +73,15 @@ const char* SqlValue::typeName(Type type) {
 SqlRow::SqlRow(std::shared_ptr<const QStringList> names, std::vector<SqlValue> values)
     : names_(std::move(names)), values_(std::move(values)) {}
 
-const SqlValue* SqlRow::find(const QString& column) const {
-  const qsizetype index = names_->indexOf(column);
-  return index < 0 ? nullptr : &values_[size_t(index)];
+const SqlValue* SqlRow::find(QLatin1StringView column) const {
+  // Compared as they are: a read by name costs no string of its own.
+  for (qsizetype i = 0; i < names_->size(); ++i) {
+    if (names_->at(i) == column) return &values_[size_t(i)];
+  }
+  return nullptr;
 }
 
-bool SqlRow::has(const QString& column) const { return names_->contains(column); }
+bool SqlRow::has(QLatin1StringView column) const { return find(column) != nullptr; }
 
 bool RowReader::has(const char* column) const { return row_.has(QLatin1String(column)); }
 

@@ -87,8 +87,8 @@ class SqlRow {
  public:
   SqlRow(std::shared_ptr<const QStringList> names, std::vector<SqlValue> values);
 
-  bool has(const QString& column) const;
-  const SqlValue* find(const QString& column) const;  // null when the row lacks the column
+  bool has(QLatin1StringView column) const;
+  const SqlValue* find(QLatin1StringView column) const;  // null when the row lacks the column
   const SqlValue& at(int index) const { return values_[size_t(index)]; }
 
  private:

@@ -17,7 +17,7 @@ QStringList unindexedScans(SqliteConnection& connection, const QString& sql) {
   static const QRegularExpression indexed("USING (INDEX|COVERING INDEX|INTEGER PRIMARY KEY)");
   QStringList failures;
   for (const SqlRow& row : connection.query("EXPLAIN QUERY PLAN " + sql)) {
-    const QString detail = row.find("detail")->asText();
+    const QString detail = row.find(QLatin1String("detail"))->asText();
     const QRegularExpressionMatch match = scan.match(detail);
     if (match.hasMatch() && kIndexedTables.contains(match.captured(1)) && !indexed.match(detail).hasMatch()) {
       failures.append(detail);

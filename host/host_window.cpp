@@ -5,13 +5,21 @@
 #include "host_logic.h"
 #include "platform.h"
 
-HostWindow::HostWindow(QWidget* root) {
+HostWindow::HostWindow() {
   setWindowTitle(QStringLiteral("Velmora"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(root);
   platformPlaceWindow(this, kInitialWindowRect);
 }
+
+HostWindow::~HostWindow() { platformAwaitWindowSurface(); }
+
+void HostWindow::prepareSurface() {
+  create();  // the native window owns the surface; showing it later keeps both
+  platformPrepareWindowSurface(this);
+}
+
+void HostWindow::setRoot(QWidget* root) { layout()->addWidget(root); }
 
 void HostWindow::showAfterFirstPaint() {
   // Polished and laid out before the window is mapped, so that its first
@@ -20,8 +28,8 @@ void HostWindow::showAfterFirstPaint() {
   layout()->activate();
   // Before showing, so the title bar never flashes in the other colour.
   platformApplyTitleBarTheme(this);
+  platformAwaitWindowSurface();
   show();
-  platformPrepareWindowSurface(this);
 }
 
 bool HostWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {

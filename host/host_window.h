@@ -8,7 +8,14 @@ class HostWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit HostWindow(QWidget* root);
+  HostWindow();
+  ~HostWindow() override;
+
+  // Makes the native window and readies its drawing surface while the app
+  // builds its page (before showAfterFirstPaint, when the window will be shown).
+  void prepareSurface();
+  // The app's root view, filling the window.
+  void setRoot(QWidget* root);
 
   // Lays the root out, then shows the window: its first frame on screen is
   // the app's page, painted once.

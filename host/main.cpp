@@ -58,13 +58,15 @@ int main(int argc, char** argv) {
   const QByteArray programDirUtf8 = programDir.toUtf8();
   const QByteArray assetsDirUtf8 = layout.assetsDir.toUtf8();
   const VelmoraHostServices services{2, programDirUtf8.constData(), assetsDirUtf8.constData()};
-  platformAwaitFonts();
-  QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
-  if (!root) return failStart(QStringLiteral("the app returned no view"));
-
   int exitCode = 0;
   {
-    HostWindow window(root);
+    HostWindow window;
+    // Its surface is readied while the app builds its first page.
+    if (!wantsScreenshots(args)) window.prepareSurface();
+    platformAwaitFonts();
+    QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
+    if (!root) return failStart(QStringLiteral("the app returned no view"));
+    window.setRoot(root);
     if (wantsScreenshots(args)) {
       // The tour renders off screen and ends the program itself.
       window.setAttribute(Qt::WA_DontShowOnScreen);

@@ -19,9 +19,12 @@ void platformApplicationStarted();
 // Before the app's first text is measured, and before the QApplication goes:
 // waits for whatever was begun for the fonts.
 void platformAwaitFonts();
-// Once the window is shown, before its first paint: its drawing surface made
-// ready in one step instead of a page at a time while the first picture is drawn.
+// Once the placed window has its native window, well before it is shown: makes
+// its drawing surface and readies it beside the main thread instead of a page
+// at a time while the first picture is drawn.
 void platformPrepareWindowSurface(QWidget* window);
+// Before the window is shown, and before it goes: waits for that.
+void platformAwaitWindowSurface();
 // After the event loop has ended.
 void platformFinish();
 // The command-line arguments for the app, without the program path, UTF-8.

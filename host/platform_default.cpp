@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -61,6 +62,38 @@ class FontWarmUp {
   Stage stage_ = Stage::waiting;
 } fontWarmUp;
 
+// Maps the window's drawing surface and touches each of its pages once, so
+// that the first paint finds every page ready. A new page costs a fault at its
+// first touch, slow on a virtual machine (~12 µs; ~5 µs even when mapped in
+// bulk): ~900 of them for a 1280×720 window. Another thread takes that cost
+// while the main thread builds the app's page.
+class SurfaceWarmUp {
+ public:
+  void start(uchar* begin, uchar* end) {
+    await();
+    thread_ = std::thread([begin, end] { warm(begin, end); });
+  }
+  void await() {
+    if (thread_.joinable()) thread_.join();
+  }
+  ~SurfaceWarmUp() { await(); }
+
+ private:
+  static void warm(uchar* begin, uchar* end) {
+    const auto pageSize = std::size_t(sysconf(_SC_PAGESIZE));
+    auto* firstPage = reinterpret_cast<uchar*>(quintptr(begin) & ~quintptr(pageSize - 1));
+    // A kernel older than 5.14 refuses the advice; the touches below map the pages then.
+    madvise(firstPage, std::size_t(end - firstPage), MADV_POPULATE_WRITE);
+    // Nothing paints the surface yet: the window is not shown until this ends.
+    for (uchar* page = firstPage; page < end; page += pageSize) {
+      volatile uchar* byte = std::max(page, begin);
+      *byte = *byte;
+    }
+  }
+
+  std::thread thread_;
+} surfaceWarmUp;
+
 }  // namespace
 
 void platformStart() {
@@ -91,18 +124,14 @@ void platformPrepareWindowSurface(QWidget* window) {
   if (!store) return;
   // The size the first paint would give it, so that paint keeps this surface.
   store->resize(window->size());
-  const QPaintDevice* device = store->paintDevice();
+  QPaintDevice* device = store->paintDevice();
   if (!device || device->devType() != QInternal::Image) return;
-  // A new surface is mapped a page at a time as the first paint fills it: a
-  // fault for each of its ~900 pages, slow on a virtual machine. One call maps
-  // them all. A kernel older than 5.14 refuses the advice and the paint maps
-  // the pages as before.
-  const auto* image = static_cast<const QImage*>(device);
-  const auto pageSize = quintptr(sysconf(_SC_PAGESIZE));
-  const auto begin = quintptr(image->constBits()) & ~(pageSize - 1);
-  const auto end = quintptr(image->constBits()) + quintptr(image->sizeInBytes());
-  madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  auto* image = static_cast<QImage*>(device);
+  uchar* bits = image->bits();
+  surfaceWarmUp.start(bits, bits + image->sizeInBytes());
 }
+
+void platformAwaitWindowSurface() { surfaceWarmUp.await(); }
 
 void platformApplyTitleBarTheme(QWidget*) {}
 

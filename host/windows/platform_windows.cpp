@@ -93,6 +93,8 @@ void platformPlaceWindow(QWidget* window, const QRect& logical) {
 
 void platformPrepareWindowSurface(QWidget*) {}
 
+void platformAwaitWindowSurface() {}
+
 void platformApplyTitleBarTheme(QWidget* window) {
   const std::optional<bool> dark = titleBarDarkFor(appsUseLightTheme());
   if (!dark) return;

@@ -124,10 +124,11 @@ void platformPrepareWindowSurface(QWidget* window) {
   if (!store) return;
   // The size the first paint would give it, so that paint keeps this surface.
   store->resize(window->size());
-  QPaintDevice* device = store->paintDevice();
+  const QPaintDevice* device = store->paintDevice();
   if (!device || device->devType() != QInternal::Image) return;
-  auto* image = static_cast<QImage*>(device);
-  uchar* bits = image->bits();
+  // constBits(): bits() could detach the surface's image from its memory.
+  const auto* image = static_cast<const QImage*>(device);
+  auto* bits = const_cast<uchar*>(image->constBits());
   surfaceWarmUp.start(bits, bits + image->sizeInBytes());
 }
 

@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   platformApplicationStarted();
-  // Whatever way main ends, the fonts are awaited before the application goes.
-  struct AwaitFontsOnExit {
-    ~AwaitFontsOnExit() { platformAwaitFonts(); }
-  } awaitFontsOnExit;
+  // Whatever way main ends, the start-up work is awaited before the application goes.
+  struct AwaitStartWorkOnExit {
+    ~AwaitStartWorkOnExit() { platformAwaitStartWork(); }
+  } awaitStartWorkOnExit;
   // These name the per-user data folder: <data>/Velmora/Velmora.
   QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
   QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     HostWindow window;
     // Its surface is readied while the app builds its first page.
     if (!wantsScreenshots(args)) window.prepareSurface();
-    platformAwaitFonts();
+    platformAwaitStartWork();
     QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
     if (!root) return failStart(QStringLiteral("the app returned no view"));
     window.setRoot(root);

@@ -12,13 +12,13 @@ class QWidget;
 // the title bar that follows the system's light/dark setting. Elsewhere they
 // do the plain thing.
 
-// Before the QApplication exists.
+// Before the QApplication exists, on the thread that will make it.
 void platformStart();
 // Once the QApplication exists: what needs it may go on beside the main thread.
 void platformApplicationStarted();
 // Before the app's first text is measured, and before the QApplication goes:
-// waits for whatever was begun for the fonts.
-void platformAwaitFonts();
+// waits for whatever platformStart() began beside the main thread.
+void platformAwaitStartWork();
 // Once the placed window has its native window, well before it is shown: makes
 // its drawing surface and readies it beside the main thread instead of a page
 // at a time while the first picture is drawn.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <QBackingStore>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QImage>
+#include <QThread>
 #include <QWidget>
 #include <algorithm>
 #include <condition_variable>
@@ -62,6 +64,28 @@ class FontWarmUp {
   Stage stage_ = Stage::waiting;
 } fontWarmUp;
 
+// Connects to the desktop's message bus. The accessibility bridge needs the
+// connection for the first text a label shows, and waits for it on the main
+// thread: without a bus in the environment, libdbus starts a helper process to
+// look for one, ~6 ms here. Begun before the QApplication, while the process
+// is still small to copy for that helper, it is done before the bridge asks.
+class SessionBusWarmUp {
+ public:
+  void start() {
+    // The toolkit takes the first thread that uses it for its main thread:
+    // that must be this one, not the helper below.
+    (void)QThread::currentThread();
+    thread_ = std::thread([] { (void)QDBusConnection::sessionBus(); });
+  }
+  void await() {
+    if (thread_.joinable()) thread_.join();
+  }
+  ~SessionBusWarmUp() { await(); }
+
+ private:
+  std::thread thread_;
+} sessionBusWarmUp;
+
 // Maps the window's drawing surface and touches each of its pages once, so
 // that the first paint finds every page ready. A new page costs a fault at its
 // first touch, slow on a virtual machine (~12 µs; ~5 µs even when mapped in
@@ -102,12 +126,16 @@ void platformStart() {
   // reused by the UI thread instead of staying resident in a heap of their
   // own (0.4 MB at idle). Their allocations overlap the UI thread's little.
   mallopt(M_ARENA_MAX, 1);
+  sessionBusWarmUp.start();
   fontWarmUp.start();
 }
 
 void platformApplicationStarted() { fontWarmUp.applicationStarted(); }
 
-void platformAwaitFonts() { fontWarmUp.await(); }
+void platformAwaitStartWork() {
+  fontWarmUp.await();
+  sessionBusWarmUp.await();
+}
 
 void platformFinish() {}
 

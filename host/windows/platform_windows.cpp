@@ -61,7 +61,7 @@ void platformStart() {
 
 void platformApplicationStarted() {}
 
-void platformAwaitFonts() {}
+void platformAwaitStartWork() {}
 
 void platformFinish() { CoUninitialize(); }
 

@@ -1,6 +1,8 @@
 #include "host_window.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "host_logic.h"
 #include "platform.h"
@@ -12,11 +14,22 @@ HostWindow::HostWindow() {
   platformPlaceWindow(this, kInitialWindowRect);
 }
 
-HostWindow::~HostWindow() { platformAwaitWindowSurface(); }
+HostWindow::~HostWindow() { platformStopPreparingWindowSurface(); }
 
 void HostWindow::prepareSurface() {
   create();  // the native window owns the surface; showing it later keeps both
   platformPrepareWindowSurface(this);
+  // Showing and mapping the window go on meanwhile, until its first paint.
+  windowHandle()->installEventFilter(this);
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The expose comes before the paint that may resize the surface, or draw into it.
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    watched->removeEventFilter(this);
+    platformStopPreparingWindowSurface();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void HostWindow::setRoot(QWidget* root) { layout()->addWidget(root); }
@@ -28,7 +41,6 @@ void HostWindow::showAfterFirstPaint() {
   layout()->activate();
   // Before showing, so the title bar never flashes in the other colour.
   platformApplyTitleBarTheme(this);
-  platformAwaitWindowSurface();
   show();
 }
 

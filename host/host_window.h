@@ -23,4 +23,5 @@ class HostWindow : public QWidget {
 
  protected:
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -23,8 +23,8 @@ void platformAwaitStartWork();
 // its drawing surface and readies it beside the main thread instead of a page
 // at a time while the first picture is drawn.
 void platformPrepareWindowSurface(QWidget* window);
-// Before the window is shown, and before it goes: waits for that.
-void platformAwaitWindowSurface();
+// Before the window's first paint, and before it goes: ends that where it is.
+void platformStopPreparingWindowSurface();
 // After the event loop has ended.
 void platformFinish();
 // The command-line arguments for the app, without the program path, UTF-8.

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QBackingStore>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -86,36 +88,42 @@ class SessionBusWarmUp {
   std::thread thread_;
 } sessionBusWarmUp;
 
-// Maps the window's drawing surface and touches each of its pages once, so
-// that the first paint finds every page ready. A new page costs a fault at its
-// first touch, slow on a virtual machine (~12 µs; ~5 µs even when mapped in
-// bulk): ~900 of them for a 1280×720 window. Another thread takes that cost
-// while the main thread builds the app's page.
+// Maps the window's drawing surface and touches its pages, so that the first
+// paint finds them ready. A new page costs a fault at its first touch, slow on
+// a virtual machine (~12 µs; ~5 µs even when mapped in bulk): ~900 of them for
+// a 1280×720 window. Another thread takes that cost in the time the others
+// leave it, and stops where it is when the paint begins: the paint maps the
+// rest itself.
 class SurfaceWarmUp {
  public:
   void start(uchar* begin, uchar* end) {
-    await();
-    thread_ = std::thread([begin, end] { warm(begin, end); });
+    stop();
+    stopping_ = false;
+    thread_ = std::thread([this, begin, end] { warm(begin, end); });
   }
-  void await() {
+  void stop() {
+    stopping_ = true;
     if (thread_.joinable()) thread_.join();
   }
-  ~SurfaceWarmUp() { await(); }
+  ~SurfaceWarmUp() { stop(); }
 
  private:
-  static void warm(uchar* begin, uchar* end) {
+  void warm(uchar* begin, uchar* end) const {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     const auto pageSize = std::size_t(sysconf(_SC_PAGESIZE));
-    auto* firstPage = reinterpret_cast<uchar*>(quintptr(begin) & ~quintptr(pageSize - 1));
-    // A kernel older than 5.14 refuses the advice; the touches below map the pages then.
-    madvise(firstPage, std::size_t(end - firstPage), MADV_POPULATE_WRITE);
-    // Nothing paints the surface yet: the window is not shown until this ends.
-    for (uchar* page = firstPage; page < end; page += pageSize) {
-      volatile uchar* byte = std::max(page, begin);
-      *byte = *byte;
+    const std::size_t stepSize = 16 * pageSize;  // a stop waits for one step at most
+    auto* page = reinterpret_cast<uchar*>(quintptr(begin) & ~quintptr(pageSize - 1));
+    while (page < end && !stopping_.load(std::memory_order_relaxed)) {
+      uchar* const stepEnd = page + std::min(stepSize, std::size_t(end - page));
+      // A kernel older than 5.14 refuses the advice; the reads below map the pages then.
+      madvise(page, std::size_t(stepEnd - page), MADV_POPULATE_WRITE);
+      // A read, not a write: it readies the page for the paint's writes as well.
+      for (; page < stepEnd; page += pageSize) (void)__atomic_load_n(std::max(page, begin), __ATOMIC_RELAXED);
     }
   }
 
   std::thread thread_;
+  std::atomic<bool> stopping_ = false;
 } surfaceWarmUp;
 
 }  // namespace
@@ -160,7 +168,7 @@ void platformPrepareWindowSurface(QWidget* window) {
   surfaceWarmUp.start(bits, bits + image->sizeInBytes());
 }
 
-void platformAwaitWindowSurface() { surfaceWarmUp.await(); }
+void platformStopPreparingWindowSurface() { surfaceWarmUp.stop(); }
 
 void platformApplyTitleBarTheme(QWidget*) {}
 

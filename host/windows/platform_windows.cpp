@@ -93,7 +93,7 @@ void platformPlaceWindow(QWidget* window, const QRect& logical) {
 
 void platformPrepareWindowSurface(QWidget*) {}
 
-void platformAwaitWindowSurface() {}
+void platformStopPreparingWindowSurface() {}
 
 void platformApplyTitleBarTheme(QWidget* window) {
   const std::optional<bool> dark = titleBarDarkFor(appsUseLightTheme());

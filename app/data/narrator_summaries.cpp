@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-void NarratorSummaries::add(qint64 id, const QString& displayName, const std::optional<QString>& tabaqa,
-                            const std::optional<QString>& deathHijri, const QString& gradeTier) {
+void NarratorSummaries::add(qint64 id, QByteArrayView displayName, std::optional<QByteArrayView> tabaqa,
+                            std::optional<QByteArrayView> deathHijri, QByteArrayView gradeTier) {
   if (!entries_.empty() && entries_.back().id >= id) sorted_ = false;
   entries_.push_back(Entry{id, quint32(names_.size()), quint32(displayName.size()), optionalTextIndex(tabaqa),
                            optionalTextIndex(deathHijri), textIndex(gradeTier)});
@@ -21,15 +21,16 @@ void NarratorSummaries::finish() {
   textIndexes_ = {};
 }
 
-quint32 NarratorSummaries::textIndex(const QString& text) {
+quint32 NarratorSummaries::textIndex(QByteArrayView text) {
   const auto known = textIndexes_.constFind(text);
   if (known != textIndexes_.cend()) return known.value();
-  texts_.append(text);
-  return textIndexes_.insert(text, quint32(texts_.size() - 1)).value();
+  texts_.append(text.toByteArray());
+  // The key views the stored copy, whose bytes stay put as the list grows.
+  return textIndexes_.insert(QByteArrayView(texts_.constLast()), quint32(texts_.size() - 1)).value();
 }
 
 std::optional<QString> NarratorSummaries::optionalText(quint32 index) const {
-  return index == kAbsent ? std::nullopt : std::optional<QString>(texts_.at(index));
+  return index == kAbsent ? std::nullopt : std::optional<QString>(QString::fromUtf8(texts_.at(index)));
 }
 
 std::optional<NarratorSummary> NarratorSummaries::find(qint64 id) const {
@@ -38,6 +39,7 @@ std::optional<NarratorSummary> NarratorSummaries::find(qint64 id) const {
                                       [](qint64 wanted, const Entry& entry) { return wanted < entry.id; });
   if (after == entries_.cbegin() || std::prev(after)->id != id) return std::nullopt;
   const Entry& entry = *std::prev(after);
-  return NarratorSummary{names_.mid(entry.nameStart, entry.nameLength), optionalText(entry.tabaqa),
-                         optionalText(entry.deathHijri), texts_.at(entry.gradeTier)};
+  return NarratorSummary{QString::fromUtf8(QByteArrayView(names_).sliced(entry.nameStart, entry.nameLength)),
+                         optionalText(entry.tabaqa), optionalText(entry.deathHijri),
+                         QString::fromUtf8(texts_.at(entry.gradeTier))};
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QByteArrayView>
 #include <QHash>
-#include <QString>
-#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -12,12 +13,14 @@
 // read-only afterwards. Kept compact because every narrator of the rijal
 // books is in it for the life of the app: the names in one pool, each
 // generation, death year and tier text once, a small fixed entry per
-// narrator. A lookup hands out a NarratorSummary of its own.
+// narrator. The texts stay UTF-8 as the database holds them (Arabic takes as
+// much room as in UTF-16), so filling the cache converts nothing; a lookup
+// hands out a NarratorSummary of its own.
 class NarratorSummaries {
  public:
   // A later summary under the same id replaces the earlier one.
-  void add(qint64 id, const QString& displayName, const std::optional<QString>& tabaqa,
-           const std::optional<QString>& deathHijri, const QString& gradeTier);
+  void add(qint64 id, QByteArrayView displayName, std::optional<QByteArrayView> tabaqa,
+           std::optional<QByteArrayView> deathHijri, QByteArrayView gradeTier);
   // Once every summary is added: lookups need the entries in id order.
   void finish();
 
@@ -34,13 +37,13 @@ class NarratorSummaries {
     quint32 deathHijri;
     quint32 gradeTier;
   };
-  quint32 textIndex(const QString& text);
-  quint32 optionalTextIndex(const std::optional<QString>& text) { return text ? textIndex(*text) : kAbsent; }
+  quint32 textIndex(QByteArrayView text);
+  quint32 optionalTextIndex(std::optional<QByteArrayView> text) { return text ? textIndex(*text) : kAbsent; }
   std::optional<QString> optionalText(quint32 index) const;
 
   std::vector<Entry> entries_;
-  QString names_;
-  QStringList texts_;
-  QHash<QString, quint32> textIndexes_;  // while adding
+  QByteArray names_;
+  QByteArrayList texts_;
+  QHash<QByteArrayView, quint32> textIndexes_;  // views into texts_, while adding
   bool sorted_ = true;
 };

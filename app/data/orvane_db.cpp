@@ -95,11 +95,13 @@ std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openAtPath(const QString& path) 
 
 void OrvaneDatabase::loadNarratorSummaries() {
   // Row by row: the whole result at once would double the memory it needs.
-  connection_->forEachRow(OrvaneSql::narratorSummaries(), {}, [&](const SqlRow& row) {
-    const RowReader read(row, "narrators");
-    const qint64 id = read.requireInt("id");
-    summaries_.add(id, read.requireText("display_name_ar"), read.optionalText("tabaqa_ar"),
-                   read.optionalText("death_hijri"), read.requireText("grade_tier"));
+  // Read in place, in the statement's column order: every narrator of the
+  // rijal books passes here at each start.
+  connection_->forEachRecord(OrvaneSql::narratorSummaries(), [&](const SqlRecord& record) {
+    const RecordReader read(record, "narrators");
+    const qint64 id = read.requireInt(0, "id");
+    summaries_.add(id, read.requireText(1, "display_name_ar"), read.optionalText(2, "tabaqa_ar"),
+                   read.optionalText(3, "death_hijri"), read.requireText(4, "grade_tier"));
   });
   summaries_.finish();
 }

@@ -32,8 +32,8 @@ bool OrvaneDatabase::hasIsnadTree(qint64 hadithId) const {
 
 void OrvaneDatabase::loadTreeHadithIds() {
   // The key column holds only integers; anything else could not be looked up anyway.
-  connection_->forEachRow(OrvaneSql::isnadTreeHadithIds(), {}, [this](const SqlRow& row) {
-    if (row.at(0).type() == SqlValue::Type::Integer) treeHadithIds_.push_back(row.at(0).asInteger());
+  connection_->forEachRecord(OrvaneSql::isnadTreeHadithIds(), [this](const SqlRecord& record) {
+    if (record.type(0) == SqlValue::Type::Integer) treeHadithIds_.push_back(record.integer(0));
   });
   // A sorted array: a third of the memory of a hash set, and still quick to ask.
   // They come in the index's order: sorted already, unless the plan changes.

@@ -19,16 +19,25 @@ QList<SqlRow> RepairingConnection::query(const QString& sql, const QList<SqlPara
   return connection_->query(sql, params);
 }
 
-void RepairingConnection::forEachRow(const QString& sql, const QList<SqlParam>& params,
-                                     const std::function<void(const SqlRow&)>& visit) {
+template <typename Run>
+void RepairingConnection::runRepairing(const Run& statement) {
   try {
-    connection_->forEachRow(sql, params, visit);
+    statement(*connection_);
     return;
   } catch (const SqliteError& error) {
     if (!error.isDamagedFile() || !source_ || repaired_) throw;
   }
   replaceAndReopen();
-  connection_->forEachRow(sql, params, visit);
+  statement(*connection_);
+}
+
+void RepairingConnection::forEachRow(const QString& sql, const QList<SqlParam>& params,
+                                     const std::function<void(const SqlRow&)>& visit) {
+  runRepairing([&](SqliteConnection& connection) { connection.forEachRow(sql, params, visit); });
+}
+
+void RepairingConnection::forEachRecord(const QString& sql, const std::function<void(const SqlRecord&)>& visit) {
+  runRepairing([&](SqliteConnection& connection) { connection.forEachRecord(sql, visit); });
 }
 
 void RepairingConnection::replaceAndReopen() {

@@ -24,6 +24,7 @@ class RepairingConnection {
   QList<SqlRow> query(const QString& sql, const QList<SqlParam>& params = {});
   // After a repair the statement runs again from its first row.
   void forEachRow(const QString& sql, const QList<SqlParam>& params, const std::function<void(const SqlRow&)>& visit);
+  void forEachRecord(const QString& sql, const std::function<void(const SqlRecord&)>& visit);
   void close();
   qint64 statementCount() const;
 
@@ -33,6 +34,9 @@ class RepairingConnection {
     QString workingCopy;
   };
   void replaceAndReopen();
+  // Runs `statement` on the connection, and once more on a repaired one when it reports a damaged file.
+  template <typename Run>
+  void runRepairing(const Run& statement);
 
   std::unique_ptr<SqliteConnection> connection_;
   std::optional<Source> source_;

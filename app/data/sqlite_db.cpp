@@ -4,11 +4,19 @@
 
 namespace {
 
-// Finalises the statement on every way out of a query.
-struct StatementDeleter {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+[[noreturn]] void throwTypeError(const char* table, const char* column, const char* expected, SqlValue::Type got) {
+  throw RowTypeError(std::string(table) + "." + column + ": expected " + expected + ", got " + SqlValue::typeName(got));
+}
+
+SqlValue::Type storageType(sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER: return SqlValue::Type::Integer;
+    case SQLITE_FLOAT: return SqlValue::Type::Real;
+    case SQLITE_TEXT: return SqlValue::Type::Text;
+    case SQLITE_BLOB: return SqlValue::Type::Blob;
+    default: return SqlValue::Type::Null;
+  }
+}
 
 SqlValue readColumn(sqlite3_stmt* statement, int column) {
   switch (sqlite3_column_type(statement, column)) {
@@ -83,6 +91,34 @@ const SqlValue* SqlRow::find(QLatin1StringView column) const {
 
 bool SqlRow::has(QLatin1StringView column) const { return find(column) != nullptr; }
 
+SqlValue::Type SqlRecord::type(int column) const { return storageType(statement_, column); }
+
+qint64 SqlRecord::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+QByteArrayView SqlRecord::utf8(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  return QByteArrayView(text, sqlite3_column_bytes(statement_, column));
+}
+
+qint64 RecordReader::requireInt(int column, const char* name) const {
+  const SqlValue::Type type = record_.type(column);
+  if (type != SqlValue::Type::Integer) throwTypeError(table_, name, "INTEGER", type);
+  return record_.integer(column);
+}
+
+QByteArrayView RecordReader::requireText(int column, const char* name) const {
+  const SqlValue::Type type = record_.type(column);
+  if (type != SqlValue::Type::Text) throwTypeError(table_, name, "TEXT", type);
+  return record_.utf8(column);
+}
+
+std::optional<QByteArrayView> RecordReader::optionalText(int column, const char* name) const {
+  const SqlValue::Type type = record_.type(column);
+  if (type == SqlValue::Type::Null) return std::nullopt;
+  if (type != SqlValue::Type::Text) throwTypeError(table_, name, "TEXT or NULL", type);
+  return record_.utf8(column);
+}
+
 bool RowReader::has(const char* column) const { return row_.has(QLatin1String(column)); }
 
 const SqlValue& RowReader::lookup(const char* column) const {
@@ -94,8 +130,7 @@ const SqlValue& RowReader::lookup(const char* column) const {
 }
 
 void RowReader::fail(const char* column, const char* expected, const SqlValue& got) const {
-  throw RowTypeError(std::string(table_) + "." + column + ": expected " + expected + ", got " +
-                     SqlValue::typeName(got.type()));
+  throwTypeError(table_, column, expected, got.type());
 }
 
 qint64 RowReader::requireInt(const char* column) const {
@@ -166,15 +201,16 @@ QList<SqlRow> SqliteConnection::query(const QString& sql, const QList<SqlParam>&
   return rows;
 }
 
-void SqliteConnection::forEachRow(const QString& sql, const QList<SqlParam>& params,
-                                  const std::function<void(const SqlRow&)>& visit) {
+void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteConnection::Statement SqliteConnection::prepare(const QString& sql, const QList<SqlParam>& params) {
   if (!handle_) raise("prepare");
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(handle_, utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK) {
     raise("prepare");
   }
-  StatementHandle statement(raw);
+  Statement statement(raw);
   ++statementCount_;
 
   for (int i = 0; i < params.size(); ++i) {
@@ -197,7 +233,20 @@ void SqliteConnection::forEachRow(const QString& sql, const QList<SqlParam>& par
     }
     if (rc != SQLITE_OK) raise("bind");
   }
+  return statement;
+}
 
+bool SqliteConnection::step(sqlite3_stmt* statement) {
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) raise("step");
+  return false;
+}
+
+void SqliteConnection::forEachRow(const QString& sql, const QList<SqlParam>& params,
+                                  const std::function<void(const SqlRow&)>& visit) {
+  const Statement statement = prepare(sql, params);
+  sqlite3_stmt* raw = statement.get();
   const int columnCount = sqlite3_column_count(raw);
   auto names = std::make_shared<QStringList>();
   for (int c = 0; c < columnCount; ++c) names->append(QString::fromUtf8(sqlite3_column_name(raw, c)));
@@ -206,14 +255,17 @@ void SqliteConnection::forEachRow(const QString& sql, const QList<SqlParam>& par
   // One row object for the whole statement: a visitor that keeps a row copies it.
   SqlRow row(std::move(sharedNames), {});
   row.values_.reserve(size_t(columnCount));
-  for (;;) {
-    const int rc = sqlite3_step(raw);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) raise("step");
+  while (step(raw)) {
     row.values_.clear();
     for (int c = 0; c < columnCount; ++c) row.values_.push_back(readColumn(raw, c));
     visit(row);
   }
+}
+
+void SqliteConnection::forEachRecord(const QString& sql, const std::function<void(const SqlRecord&)>& visit) {
+  const Statement statement = prepare(sql, {});
+  const SqlRecord record(statement.get());
+  while (step(statement.get())) visit(record);
 }
 
 void SqliteConnection::executeScript(const QString& sql) {

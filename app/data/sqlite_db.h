@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A failed open, prepare, bind or step; carries sqlite3_errmsg and the
 // library's result code (0 when there was none, e.g. a closed connection).
@@ -97,6 +99,35 @@ class SqlRow {
   std::vector<SqlValue> values_;
 };
 
+// The row a statement is on, read in place by position: nothing is copied or
+// converted until it is asked for. Valid only while it is being visited.
+class SqlRecord {
+ public:
+  SqlValue::Type type(int column) const;
+  qint64 integer(int column) const;
+  QByteArrayView utf8(int column) const;  // a text's bytes
+
+ private:
+  friend class SqliteConnection;
+  explicit SqlRecord(sqlite3_stmt* statement) : statement_(statement) {}
+  sqlite3_stmt* statement_;
+};
+
+// Strict reads of a record by position, for the loads that read every row of
+// a large table; errors are RowReader's: "<table>.<column>: expected ...".
+class RecordReader {
+ public:
+  RecordReader(const SqlRecord& record, const char* table) : record_(record), table_(table) {}
+
+  qint64 requireInt(int column, const char* name) const;
+  QByteArrayView requireText(int column, const char* name) const;
+  std::optional<QByteArrayView> optionalText(int column, const char* name) const;
+
+ private:
+  const SqlRecord& record_;
+  const char* table_;
+};
+
 // Strict, by-name reads of one row; errors name "<table>.<column>".
 class RowReader {
  public:
@@ -131,6 +162,8 @@ class SqliteConnection {
   // Hands each row to `visit` as it is read, without keeping the rows: for
   // results that are turned into something smaller at once.
   void forEachRow(const QString& sql, const QList<SqlParam>& params, const std::function<void(const SqlRow&)>& visit);
+  // The same for a statement without parameters, each row read in place.
+  void forEachRecord(const QString& sql, const std::function<void(const SqlRecord&)>& visit);
   // Runs a script of statements without results (schema, fixtures).
   void executeScript(const QString& sql);
   void close();
@@ -139,6 +172,13 @@ class SqliteConnection {
 
  private:
   explicit SqliteConnection(sqlite3* handle) : handle_(handle) {}
+  // Finalises a statement on every way out of a query.
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  Statement prepare(const QString& sql, const QList<SqlParam>& params);
+  bool step(sqlite3_stmt* statement);  // true on a row, false once done
   [[noreturn]] void raise(const char* what) const;
 
   sqlite3* handle_ = nullptr;

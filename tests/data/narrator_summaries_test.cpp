@@ -8,10 +8,10 @@ namespace {
 // filled row by row would.
 TEST(NarratorSummariesTest, AnswersAsAMapFilledRowByRow) {
   NarratorSummaries summaries;
-  summaries.add(40, "مالك بن أنس", QString("السابعة"), QString("179"), "thiqah");
+  summaries.add(40, "مالك بن أنس", QByteArrayView("السابعة"), QByteArrayView("179"), "thiqah");
   summaries.add(7, "أبو هريرة", std::nullopt, std::nullopt, "sahabi");
-  summaries.add(40, "الإمام مالك", QString("السابعة"), std::nullopt, "thiqah");
-  summaries.add(12, "نافع", QString("الثالثة"), QString("117"), "thiqah");
+  summaries.add(40, "الإمام مالك", QByteArrayView("السابعة"), std::nullopt, "thiqah");
+  summaries.add(12, "نافع", QByteArrayView("الثالثة"), QByteArrayView("117"), "thiqah");
   summaries.finish();
 
   EXPECT_EQ(summaries.size(), 4);

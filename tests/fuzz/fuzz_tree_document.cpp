@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const NarratorSummaries summaries = [] {
     NarratorSummaries known;
-    known.add(1, QStringLiteral("أبو هريرة"), std::nullopt, std::nullopt, QStringLiteral("sahabi"));
-    known.add(12, QStringLiteral("مالك"), QStringLiteral("7"), QStringLiteral("179"), QStringLiteral("thiqah"));
+    known.add(1, "أبو هريرة", std::nullopt, std::nullopt, "sahabi");
+    known.add(12, "مالك", QByteArrayView("7"), QByteArrayView("179"), "thiqah");
     known.finish();
     return known;
   }();

@@ -7,6 +7,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QTranslator>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -27,6 +28,7 @@ namespace {
 
 const QString kInitialStatus = QStringLiteral("جاري تهيئة التطبيق...");
 const QString kLoadingSettings = QStringLiteral("جاري تحميل الإعدادات...");
+constexpr std::chrono::milliseconds kStatusPatience(10);
 
 QString failureText(std::exception_ptr failure) {
   try {
@@ -171,11 +173,12 @@ void OrvaneApp::setStatus(const QString& text) {
   paintPendingStatus();  // every text is seen, in order
   _statusMessage = text;
   startupPage_->showStatus(text);
-  // Painting now waits for the window system to finish the frame before.
-  // When nothing slow follows (the database is open on the worker, waiting),
-  // the text is painted once the next page is built, just before it is shown:
-  // the building takes the place of that wait.
-  if (early_ && early_->resultWaiting()) {
+  // Painting now waits for the window system to finish the frame before, up
+  // to ~10 ms after the first one. When nothing slow follows (the database is
+  // open on the worker, or will be within that time), the text is painted once
+  // the next page is built, just before it is shown: the building takes the
+  // place of that wait.
+  if (early_ && early_->resultWaiting(kStatusPatience)) {
     statusPaintPending_ = true;
     return;
   }

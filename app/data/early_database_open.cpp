@@ -82,8 +82,9 @@ std::unique_ptr<OrvaneDatabase> EarlyDatabaseOpen::takeDatabase() {
   return std::move(database_);
 }
 
-bool EarlyDatabaseOpen::resultWaiting() {
-  const std::lock_guard lock(mutex_);
+bool EarlyDatabaseOpen::resultWaiting(std::chrono::milliseconds patience) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, patience, [this] { return finished_; });
   // Until taken, an open that ran holds either the database or its failure.
   return finished_ && (database_ || failure_);
 }

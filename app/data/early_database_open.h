@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -32,9 +33,9 @@ class EarlyDatabaseOpen {
   // The open's result, waiting for it: the database, or its failure
   // rethrown. Only when copyIsCurrent(); once.
   std::unique_ptr<OrvaneDatabase> takeDatabase();
-  // Whether the open has finished and its result is still to be taken, so
-  // that takeDatabase() will not wait.
-  bool resultWaiting();
+  // Whether the open has finished, waiting for it up to `patience`, and its
+  // result is still to be taken, so that takeDatabase() will not wait.
+  bool resultWaiting(std::chrono::milliseconds patience = std::chrono::milliseconds(0));
 
  private:
   explicit EarlyDatabaseOpen(const AppPaths& paths);

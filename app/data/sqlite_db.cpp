@@ -19,22 +19,23 @@ SqlValue::Type storageType(sqlite3_stmt* statement, int column) {
 }
 
 SqlValue readColumn(sqlite3_stmt* statement, int column) {
-  switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
+  switch (storageType(statement, column)) {
+    case SqlValue::Type::Integer:
       return SqlValue::integer(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT:
+    case SqlValue::Type::Real:
       return SqlValue::real(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT: {
+    case SqlValue::Type::Text: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
       return SqlValue::text(QString::fromUtf8(text, sqlite3_column_bytes(statement, column)));
     }
-    case SQLITE_BLOB: {
+    case SqlValue::Type::Blob: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
       return SqlValue::blob(QByteArray(bytes, sqlite3_column_bytes(statement, column)));
     }
-    default:
-      return SqlValue();
+    case SqlValue::Type::Null:
+      break;
   }
+  return SqlValue();
 }
 
 }  // namespace

@@ -209,12 +209,21 @@ int main(int argc, char** argv) {
   const double bSettled = column(base, &Sample::settledMs), aSettled = column(app, &Sample::settledMs);
   const double bPeak = columnKb(base, &Sample::peakKb), aPeak = columnKb(app, &Sample::peakKb);
   const double bRss = columnKb(base, &Sample::maxRssKb), aRss = columnKb(app, &Sample::maxRssKb);
+  // Each round's two starts ran one after the other, under the same load: the
+  // ratio within a round moves far less between runs than either column does.
+  auto pairedRatio = [&](double Sample::*field) {
+    std::vector<double> ratios;
+    for (size_t r = 0; r < app.size() && r < base.size(); ++r) ratios.push_back(app[r].*field / base[r].*field);
+    return median(ratios);
+  };
   std::printf("\nmedians of %d alternating rounds (quiet period %d ms)\n", opt.rounds, opt.quietMs);
   std::printf("%-26s %12s %12s %8s\n", "", "baseline", "app", "ratio");
   std::printf("%-26s %9.1f ms %9.1f ms %7.2fx\n", "first painted frame", bFirst, aFirst, aFirst / bFirst);
   std::printf("%-26s %9.1f ms %9.1f ms %7.2fx\n", "settled (last repaint)", bSettled, aSettled, aSettled / bSettled);
   std::printf("%-26s %9.1f MB %9.1f MB %7.2fx\n", "peak memory, idle (VmHWM)", bPeak, aPeak, aPeak / bPeak);
   std::printf("%-26s %9.1f MB %9.1f MB %7.2fx\n", "peak memory, at exit", bRss, aRss, aRss / bRss);
+  std::printf("\nmedian of the %d rounds' own ratios: first painted frame %.2fx, settled %.2fx\n", opt.rounds,
+              pairedRatio(&Sample::firstFrameMs), pairedRatio(&Sample::settledMs));
   XCloseDisplay(dpy);
   return 0;
 }

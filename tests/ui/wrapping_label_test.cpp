@@ -27,7 +27,8 @@ const LabelCase kCases[] = {
      u"هذا الكتاب من أجمع كتب الغريب، رتّبه مؤلفه على حروف المعجم وشرح فيه الألفاظ الغريبة الواردة في الأحاديث "
      u"والآثار، مع ذكر الشواهد من كلام العرب وأشعارهم، وبيان اختلاف الروايات في ضبط الكلمة ومعناها.",
      15},
-    {"withLatin", u"كتاب Sahih al-Bukhari في طبعة دار طوق النجاة", 16, false},
+    {"latinWord", u"كتبها فريق Velmora بعبارته تلخيصا لما في كتب غريب الحديث واللغة، في مجموعة OpenITI.", 14.5},
+    {"latinWords", u"كتاب Sahih al-Bukhari في طبعة دار طوق النجاة", 16, false},
 };
 
 // The same text in a plain QLabel, which WrappingLabel must measure like.
@@ -115,23 +116,28 @@ TEST_P(WrappingLabelTest, DrawsTheSameLinesAsQLabelAligned) {
 INSTANTIATE_TEST_SUITE_P(Texts, WrappingLabelTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WrappedParagraphTest, WrapsOnlyTextsThatReadRightToLeftThroughout) {
+TEST(WrappedParagraphTest, WrapsTextsWhoseLinesCannotBreakInsideLeftToRightWords) {
   const struct {
     const char16_t* text;
     bool wraps;
   } cases[] = {
       {u"قال رسول الله", true},
       {u"رقم ٤٥ و 12، (باب)", true},
+      {u"سنة 1405 هـ - 1985 م", true},
+      {u"كتبها فريق Velmora بعبارته", true},
+      {u"كتاب Bukhari", true},
       {u"", false},
       {u"1234", false},
-      {u"Bukhari", false},
-      {u"كتاب Bukhari", false},
+      {u"Bukhari كتاب", false},
+      {u"كتاب Sahih al-Bukhari في", false},
+      {u"في مجموعة OpenITI 2024 الأولى", false},
       {u"سطر\nسطر", false},
       {u"عمود\tعمود", false},
       {u"\u202Bنص\u202C", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(WrappedParagraph::canWrap(QString::fromUtf16(c.text)), c.wraps) << QString::fromUtf16(c.text).toStdString();
+    const QString text = QString::fromUtf16(c.text);
+    EXPECT_EQ(WrappedParagraph(text, UiTheme::font(16)).wraps(), c.wraps) << text.toStdString();
   }
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-bool breaksTheParagraph(char32_t c) {
-  switch (QChar::direction(c)) {
-    case QChar::DirL:  // a left-to-right word is reordered across a line break
+// Explicit embeddings, isolates and breaks of their own are left to QTextLayout.
+bool needsFullLayout(QChar::Direction direction) {
+  switch (direction) {
     case QChar::DirLRE:
     case QChar::DirLRO:
     case QChar::DirRLE:
@@ -24,54 +24,116 @@ bool breaksTheParagraph(char32_t c) {
     case QChar::DirRLI:
     case QChar::DirFSI:
     case QChar::DirPDI:
-    case QChar::DirB:  // line feeds and tabs
-    case QChar::DirS:
+    case QChar::DirB:  // line feeds
+    case QChar::DirS:  // tabs
       return true;
     default:
-      return c == QChar::LineSeparator;
+      return false;
   }
 }
 
-bool isRightToLeftLetter(char32_t c) {
-  const QChar::Direction d = QChar::direction(c);
-  return d == QChar::DirR || d == QChar::DirAL;
+QChar::Direction directionAt(const QString& text, qsizetype i) {
+  const QChar c = text.at(i);
+  if (c.isHighSurrogate() && i + 1 < text.size()) return QChar::direction(QChar::surrogateToUcs4(c, text.at(i + 1)));
+  if (c.isLowSurrogate() && i > 0) return QChar::direction(QChar::surrogateToUcs4(text.at(i - 1), c));
+  return c.direction();
 }
 
-// Where the leftmost glyph that advances the pen begins, and how far its ink
-// reaches past its advance on the right. Marks, which advance nothing, sit
-// over letters and are left out.
-struct LeftEnd {
-  qreal pen = std::numeric_limits<qreal>::max();
-  qreal overhang = 0;
-};
-LeftEnd leftEnd(const QList<QGlyphRun>& runs) {
-  LeftEnd end;
+// Whether the text just before position reads left to right: the nearest
+// letter before it is a left-to-right one. Numbers read in the direction of
+// the letters before them, so the search passes over them.
+bool leftToRightBefore(const QString& text, qsizetype position) {
+  for (qsizetype i = position - 1; i >= 0; --i) {
+    switch (directionAt(text, i)) {
+      case QChar::DirL:
+        return true;
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirAN:
+        return false;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// Whether position lies inside a left-to-right run (its words and the spaces
+// and numbers between them), which the line would reorder as a whole.
+bool insideLeftToRight(const QString& text, qsizetype position) {
+  if (!leftToRightBefore(text, position)) return false;
+  for (qsizetype i = position; i < text.size(); ++i) {
+    switch (directionAt(text, i)) {
+      case QChar::DirL:
+      case QChar::DirEN:  // after left-to-right letters, a number reads with them
+        return true;
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirAN:
+        return false;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+bool readsRightToLeftThroughout(const QString& text) {
+  if (!text.isRightToLeft()) return false;  // QLabel sets such a text left to right
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (needsFullLayout(directionAt(text, i)) || text.at(i) == QChar::LineSeparator) return false;
+  }
+  return true;
+}
+
+// The ends of the text's words with the spaces after them, where lines may
+// break; none when a break could fall inside a left-to-right run.
+QList<qsizetype> wordEnds(const QString& text) {
+  QList<qsizetype> ends;
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+    if (end < text.size() && insideLeftToRight(text, end)) return {};
+    ends.append(end);
+  }
+  return ends;
+}
+
+// Where the leftmost glyph that advances the pen begins. Marks, which
+// advance nothing, sit over letters and are left out.
+qreal leftPen(const QList<QGlyphRun>& runs) {
+  qreal left = std::numeric_limits<qreal>::max();
   for (const QGlyphRun& run : runs) {
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
+    const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+    for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
+      if (advances[i].x() > 0) left = std::min(left, positions[i].x());
+    }
+  }
+  return left;
+}
+
+// How far the ink of these glyphs reaches past their advance on the right, in
+// the whole pixels of the font engine's glyph metrics that QTextLayout uses.
+qreal overhang(const QList<QGlyphRun>& runs) {
+  qreal reach = 0;
+  for (const QGlyphRun& run : runs) {
+    const QList<quint32> glyphs = run.glyphIndexes();
     const QRawFont font = run.rawFont();
     const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
     for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
-      if (advances[i].x() <= 0 || positions[i].x() >= end.pen) continue;
-      end.pen = positions[i].x();
-      end.overhang = std::max<qreal>(0, font.boundingRect(glyphs[i]).right() - advances[i].x());
+      if (advances[i].x() > 0) reach = std::max(reach, font.boundingRect(glyphs[i]).right() - std::round(advances[i].x()));
     }
   }
-  return end;
+  return reach;
 }
 
 }  // namespace
 
-bool WrappedParagraph::canWrap(const QString& text) {
-  bool rightToLeft = false;
-  for (const char32_t c : QStringView(text).toUcs4()) {
-    if (breaksTheParagraph(c)) return false;
-    rightToLeft = rightToLeft || isRightToLeftLetter(c);
-  }
-  return rightToLeft;
-}
-
 WrappedParagraph::WrappedParagraph(const QString& text, const QFont& font) : text_(text), font_(font) {
+  if (!readsRightToLeftThroughout(text)) return;
+  const QList<qsizetype> ends = wordEnds(text);
+  if (ends.isEmpty()) return;
   QTextLayout layout(text, font);
   QTextOption option;
   option.setTextDirection(Qt::RightToLeft);
@@ -89,27 +151,27 @@ WrappedParagraph::WrappedParagraph(const QString& text, const QFont& font) : tex
   // Words follow each other leftwards along the line, so a word ends on the
   // right where the word before it, with its spaces, begins on the left.
   qreal before = line.naturalTextRect().left() + line.horizontalAdvance();
-  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
   qsizetype start = 0;
-  for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+  for (const qsizetype end : ends) {
     qsizetype letters = end;
     while (letters > start && text.at(letters - 1).isSpace()) --letters;
     if (letters > start) {
       Word word;
       word.runs = line.glyphRuns(int(start), int(letters - start));
-      const LeftEnd end = leftEnd(word.runs);
-      word.left = end.pen;
-      word.overhang = end.overhang;
+      word.left = leftPen(word.runs);
+      const qsizetype last = text.at(letters - 1).isLowSurrogate() ? letters - 2 : letters - 1;
+      word.overhang = overhang(line.glyphRuns(int(last), int(letters - last)));
       word.right = before;
       words_.append(std::move(word));
     }
-    before = std::min(before, leftEnd(line.glyphRuns(int(start), int(end - start))).pen);
+    before = std::min(before, leftPen(line.glyphRuns(int(start), int(end - start))));
     start = end;
   }
+  wraps_ = !words_.isEmpty();
 }
 
-// Like QTextLayout, a word fits when the ink of its last letter does, and a
-// paragraph's last line is as wide as that ink reaches.
+// Like QTextLayout, a word fits when the ink of its last letter does, and the
+// paragraph's last line measures as far as that ink reaches.
 QList<WrappedParagraph::Line> WrappedParagraph::wrap(qreal width) const {
   QList<Line> lines;
   for (int i = 0; i < words_.size();) {

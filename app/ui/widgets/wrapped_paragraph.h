@@ -15,17 +15,18 @@ class QPainter;
 //
 // The text is shaped as one line; each word, with the spaces after it, keeps
 // its glyphs and where they sit on that line. Wrapping at a width only groups
-// words into lines; drawing moves each line's glyphs into place. This holds
-// while every word reads in the paragraph's direction (numbers stay whole
-// within a word), so canWrap() refuses texts with left-to-right letters,
-// explicit direction marks or their own line breaks.
+// words into lines; drawing moves each line's glyphs into place. That holds
+// while no line can break inside a run of left-to-right words (the line would
+// reorder the run), so such texts, texts that begin left to right, and texts
+// with explicit direction controls or breaks of their own do not wrap here:
+// wraps() is false and they are left to QTextLayout.
 class WrappedParagraph {
  public:
-  static bool canWrap(const QString& text);
-
   WrappedParagraph() = default;
+  // Shapes the text when it can wrap here.
   WrappedParagraph(const QString& text, const QFont& font);
 
+  bool wraps() const { return wraps_; }
   const QString& text() const { return text_; }
   const QFont& font() const { return font_; }
 
@@ -48,7 +49,7 @@ class WrappedParagraph {
     int last = 0;
     qreal left = 0;
     qreal right = 0;
-    qreal overhang = 0;  // the ink past the pen at its end, measured on a paragraph's last line
+    qreal overhang = 0;  // measured but not drawn: the paragraph's last ink
     qreal advance() const { return right - left; }
   };
 
@@ -58,6 +59,7 @@ class WrappedParagraph {
   QString text_;
   QFont font_;
   QList<Word> words_;
+  bool wraps_ = false;
   qreal lineHeight_ = 0;  // ascent and descent
   qreal leading_ = 0;
 };

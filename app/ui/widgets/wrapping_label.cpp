@@ -13,12 +13,9 @@ const WrappedParagraph* WrappingLabel::paragraph() const {
   const QString current = text();
   const bool selectable = textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   const bool mnemonic = buddy() && current.contains(u'&');
-  if (textFormat() != Qt::PlainText || selectable || mnemonic || frameWidth() != 0 || !wordWrap() ||
-      !WrappedParagraph::canWrap(current)) {
-    return nullptr;
-  }
+  if (textFormat() != Qt::PlainText || selectable || mnemonic || frameWidth() != 0 || !wordWrap()) return nullptr;
   if (!paragraph_ || paragraph_->text() != current || paragraph_->font() != font()) paragraph_.emplace(current, font());
-  return &*paragraph_;
+  return paragraph_->wraps() ? &*paragraph_ : nullptr;
 }
 
 // A right-to-left text's alignment as drawn: leading is right.

@@ -179,7 +179,7 @@ TEST_F(IsnadTreeScreenTest, ASavedPictureCarriesTheLegendAndNoOpenMarks) {
   ASSERT_FALSE(text.isEmpty());
   // The tree has a companion and a trustworthy narrator: every other tier
   // name comes from the legend.
-  for (const QString& tier : {"النبي ﷺ", "صدوق", "ضعيف", "المصنف"}) {
+  for (const QString tier : {"النبي ﷺ", "صدوق", "ضعيف", "المصنف"}) {
     EXPECT_TRUE(text.contains(tier)) << tier.toStdString();
   }
   // Paper opens nothing: the cards of narrators carry no open mark.

@@ -265,7 +265,9 @@ TEST(IsnadTreeHomeTest, ATreeOpensCentredWhenNarrowAndWithItsRootInViewWhenWide)
     const QRectF root = canvas->drawing()->cards()[0].rect.translated(canvas->offset());
     EXPECT_GE(root.left(), 0) << c.what;
     EXPECT_LE(root.right(), c.viewWidth) << c.what;
-    if (c.rootCentreX >= 0) EXPECT_NEAR(root.center().x(), c.rootCentreX, 0.5) << c.what;
+    if (c.rootCentreX >= 0) {
+      EXPECT_NEAR(root.center().x(), c.rootCentreX, 0.5) << c.what;
+    }
     // The canvas covers the view wherever it is wider.
     const double canvasWidth = canvas->drawing()->canvasSize().width();
     if (canvasWidth > c.viewWidth) {

@@ -103,7 +103,9 @@ TEST_P(WrappingLabelTest, DrawsTheSameLinesAsQLabelAligned) {
     for (qsizetype i = 0; i < drawn.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "line " << i << (alignment & Qt::AlignHCenter ? " centred" : " leading"));
       // QLabel's shift can push a line's ink past the left edge, cutting it.
-      if (expected[i].left > 0) EXPECT_NEAR(drawn[i].right - drawn[i].left, expected[i].right - expected[i].left, 1);
+      if (expected[i].left > 0) {
+        EXPECT_NEAR(drawn[i].right - drawn[i].left, expected[i].right - expected[i].left, 1);
+      }
       if (alignment & Qt::AlignHCenter) {
         EXPECT_NEAR(drawn[i].left, expected[i].left, 1);
       } else if (GetParam().wrapsItself) {

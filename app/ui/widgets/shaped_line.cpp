@@ -4,8 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-ShapedLine::ShapedLine(const QString& text, const QFont& font) {
-  QTextLayout layout(text, font);
+QTextLine layOutAsOneLine(QTextLayout& layout) {
   QTextOption option;
   option.setTextDirection(Qt::RightToLeft);
   option.setWrapMode(QTextOption::NoWrap);
@@ -15,9 +14,15 @@ ShapedLine::ShapedLine(const QString& text, const QFont& font) {
   // layout that dropped its glyphs would shape the text again for them.
   layout.setCacheEnabled(true);
   layout.beginLayout();
-  layout.createLine();
+  const QTextLine line = layout.createLine();
   layout.endLayout();
-  if (layout.lineCount() > 0) *this = ShapedLine(layout.lineAt(0), text, font);
+  return line;
+}
+
+ShapedLine::ShapedLine(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  const QTextLine line = layOutAsOneLine(layout);
+  if (line.isValid()) *this = ShapedLine(line, text, font);
 }
 
 ShapedLine::ShapedLine(const QTextLine& line, const QString& layoutText, const QFont& font) {

@@ -7,7 +7,12 @@
 #include <QString>
 
 class QPainter;
+class QTextLayout;
 class QTextLine;
+
+// Lays out layout's text as one right-to-left line starting at the layout's
+// left edge, keeping its glyphs to be read after.
+QTextLine layOutAsOneLine(QTextLayout& layout);
 
 // One line of right-to-left text shaped once into glyphs. Drawing it needs no
 // shaping, under any painter scale, so a tree keeps its texts across zooms

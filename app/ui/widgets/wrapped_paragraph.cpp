@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/widgets/shaped_line.h"
+
 namespace {
 
 // Explicit embeddings, isolates and breaks of their own are left to QTextLayout.
@@ -39,21 +41,29 @@ QChar::Direction directionAt(const QString& text, qsizetype i) {
   return c.direction();
 }
 
+// The direction a character sets for the text around it; spaces, punctuation,
+// marks and European digits set none of their own.
+enum class Reading { leftToRight, rightToLeft, none };
+Reading readingOf(QChar::Direction direction) {
+  switch (direction) {
+    case QChar::DirL:
+      return Reading::leftToRight;
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+      return Reading::rightToLeft;
+    default:
+      return Reading::none;
+  }
+}
+
 // Whether the text just before position reads left to right: the nearest
 // letter before it is a left-to-right one. Numbers read in the direction of
 // the letters before them, so the search passes over them.
 bool leftToRightBefore(const QString& text, qsizetype position) {
   for (qsizetype i = position - 1; i >= 0; --i) {
-    switch (directionAt(text, i)) {
-      case QChar::DirL:
-        return true;
-      case QChar::DirR:
-      case QChar::DirAL:
-      case QChar::DirAN:
-        return false;
-      default:
-        break;
-    }
+    const Reading reading = readingOf(directionAt(text, i));
+    if (reading != Reading::none) return reading == Reading::leftToRight;
   }
   return false;
 }
@@ -63,17 +73,10 @@ bool leftToRightBefore(const QString& text, qsizetype position) {
 bool insideLeftToRight(const QString& text, qsizetype position) {
   if (!leftToRightBefore(text, position)) return false;
   for (qsizetype i = position; i < text.size(); ++i) {
-    switch (directionAt(text, i)) {
-      case QChar::DirL:
-      case QChar::DirEN:  // after left-to-right letters, a number reads with them
-        return true;
-      case QChar::DirR:
-      case QChar::DirAL:
-      case QChar::DirAN:
-        return false;
-      default:
-        break;
-    }
+    const QChar::Direction direction = directionAt(text, i);
+    if (direction == QChar::DirEN) return true;  // after left-to-right letters, a number reads with them
+    const Reading reading = readingOf(direction);
+    if (reading != Reading::none) return reading == Reading::leftToRight;
   }
   return false;
 }
@@ -135,15 +138,7 @@ WrappedParagraph::WrappedParagraph(const QString& text, const QFont& font) : tex
   const QList<qsizetype> ends = wordEnds(text);
   if (ends.isEmpty()) return;
   QTextLayout layout(text, font);
-  QTextOption option;
-  option.setTextDirection(Qt::RightToLeft);
-  option.setWrapMode(QTextOption::NoWrap);
-  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-  layout.setTextOption(option);
-  layout.setCacheEnabled(true);  // the glyphs are read after endLayout()
-  layout.beginLayout();
-  const QTextLine line = layout.createLine();
-  layout.endLayout();
+  const QTextLine line = layOutAsOneLine(layout);
   if (!line.isValid()) return;
   lineHeight_ = line.ascent() + line.descent();
   leading_ = QFontMetricsF(font).leading();
@@ -158,7 +153,7 @@ WrappedParagraph::WrappedParagraph(const QString& text, const QFont& font) : tex
     if (letters > start) {
       Word word;
       word.runs = line.glyphRuns(int(start), int(letters - start));
-      word.left = leftPen(word.runs);
+      word.left = std::min(leftPen(word.runs), before);  // a word of marks alone advances nothing
       const qsizetype last = text.at(letters - 1).isLowSurrogate() ? letters - 2 : letters - 1;
       word.overhang = overhang(line.glyphRuns(int(last), int(letters - last)));
       word.right = before;

@@ -42,7 +42,7 @@ class WrappedParagraph {
     qreal left = 0;   // extent of its letters on the unwrapped line,
     qreal right = 0;  // without the spaces after them
     qreal overhang = 0;  // of its last letter's ink past its advance
-    QList<QGlyphRun> runs;  // its letters and the spaces after them
+    QList<QGlyphRun> runs;  // its letters, placed as on the unwrapped line
   };
   struct Line {
     int first = 0;  // words first..last

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 WrappingLabel::WrappingLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -13,7 +14,10 @@ const WrappedParagraph* WrappingLabel::paragraph() const {
   const QString current = text();
   const bool selectable = textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   const bool mnemonic = buddy() && current.contains(u'&');
-  if (textFormat() != Qt::PlainText || selectable || mnemonic || frameWidth() != 0 || !wordWrap()) return nullptr;
+  const bool justified = alignment() & Qt::AlignJustify;
+  if (textFormat() != Qt::PlainText || selectable || mnemonic || justified || frameWidth() != 0 || !wordWrap()) {
+    return nullptr;
+  }
   if (!paragraph_ || paragraph_->text() != current || paragraph_->font() != font()) paragraph_.emplace(current, font());
   return paragraph_->wraps() ? &*paragraph_ : nullptr;
 }

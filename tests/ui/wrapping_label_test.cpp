@@ -131,6 +131,7 @@ TEST(WrappedParagraphTest, WrapsTextsWhoseLinesCannotBreakInsideLeftToRightWords
       {u"", false},
       {u"1234", false},
       {u"Bukhari كتاب", false},
+      {u" قال رسول الله", false},
       {u"كتاب Sahih al-Bukhari في", false},
       {u"في مجموعة OpenITI 2024 الأولى", false},
       {u"سطر\nسطر", false},

@@ -83,6 +83,7 @@ bool insideLeftToRight(const QString& text, qsizetype position) {
 
 bool readsRightToLeftThroughout(const QString& text) {
   if (!text.isRightToLeft()) return false;  // QLabel sets such a text left to right
+  if (text.front().isSpace()) return false;  // leading spaces indent the first line
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (needsFullLayout(directionAt(text, i)) || text.at(i) == QChar::LineSeparator) return false;
   }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStyledItemDelegate>
 
 #include "data/models.h"
+#include "ui/widgets/shaped_line.h"
 
 // The narrator table's rows: name, generation, death, tier, hadith count.
 class NarratorTableModel : public QAbstractTableModel {
@@ -29,6 +31,9 @@ class NarratorTableModel : public QAbstractTableModel {
 };
 
 // Paints the name in bold and the tier as a badge in its colour on a pale tint.
+// Each text is shaped once and kept: the table repaints its rows whenever the
+// mouse crosses them or the list scrolls, and the item view's own painting
+// lays every cell's text out afresh each time.
 class NarratorTableDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -40,4 +45,10 @@ class NarratorTableDelegate : public QStyledItemDelegate {
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  void paintBadge(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  const ShapedLine& shaped(const QString& text, const QFont& font) const;
+
+  mutable QHash<QString, ShapedLine> lines_;  // by font and text
 };

@@ -170,6 +170,22 @@ TEST_F(SanadScreenTest, ARowOpensItsNarratorByClickOrEnter) {
   EXPECT_EQ(page->narrator().id, screen->narrators()[table->currentIndex().row()].id);
 }
 
+TEST_F(SanadScreenTest, TheExplorerIsBuiltWhenFirstShownAndKeptAcrossModes) {
+  show();
+  EXPECT_EQ(screen->findChild<SanadTreeExplorer*>(), nullptr);
+  screen->setMode(1);
+  SanadTreeExplorer* explorer = screen->findChild<SanadTreeExplorer*>();
+  ASSERT_NE(explorer, nullptr);
+  EXPECT_TRUE(explorer->isVisible());
+  explorer->numberField()->setText("7");
+  QTest::keyClick(explorer->numberField()->lineEdit(), Qt::Key_Return);
+  screen->setMode(0);
+  EXPECT_FALSE(explorer->isVisible());
+  screen->setMode(1);
+  EXPECT_EQ(screen->explorer(), explorer);
+  EXPECT_EQ(explorer->currentHadith()->id, 7);
+}
+
 TEST_F(SanadScreenTest, TheExplorerStartsOnBukhariOneAndLooksNumbersUp) {
   show();
   SanadTreeExplorer* explorer = screen->explorer();

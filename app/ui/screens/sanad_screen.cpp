@@ -21,6 +21,7 @@
 #include "ui/widgets/card.h"
 #include "ui/widgets/centered_column.h"
 #include "ui/widgets/chip.h"
+#include "ui/widgets/measured_header_view.h"
 #include "ui/widgets/search_as_you_type.h"
 #include "ui/widgets/text_field.h"
 
@@ -64,16 +65,24 @@ SanadScreen::SanadScreen(OrvaneDatabase& database, AppSettings& settings, QWidge
   page->addWidget(buildSegments());
   modes_ = new QStackedWidget();
   modes_->addWidget(_buildNarratorTable());
-  explorer_ = new SanadTreeExplorer(database_, settings_);
-  connect(explorer_, &SanadTreeExplorer::narratorFound, this, &SanadScreen::_openNarrator);
-  modes_->addWidget(explorer_);
   page->addWidget(modes_, 1);
 
   UiTheme::onChanged(this, [this] { applyTheme(); });
   applyTheme();
   _loadNarrators();
-  explorer_->_loadTree();
   redraw();
+}
+
+// The explorer reads and lays out a whole tree: it waits until the section
+// shows it, as the section waits until the shell shows it.
+SanadTreeExplorer* SanadScreen::explorer() {
+  if (!explorer_) {
+    explorer_ = new SanadTreeExplorer(database_, settings_);
+    connect(explorer_, &SanadTreeExplorer::narratorFound, this, &SanadScreen::_openNarrator);
+    modes_->addWidget(explorer_);
+    explorer_->_loadTree();
+  }
+  return explorer_;
 }
 
 QWidget* SanadScreen::buildSegments() {
@@ -126,6 +135,7 @@ QWidget* SanadScreen::_buildNarratorTable() {
   model_ = new NarratorTableModel(this);
   table_ = new QTableView(card);
   table_->setObjectName(QStringLiteral("narratorTable"));
+  table_->setHorizontalHeader(new MeasuredHeaderView(Qt::Horizontal, table_));
   table_->setModel(model_);
   table_->setItemDelegate(new NarratorTableDelegate(table_));
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -235,7 +245,7 @@ void SanadScreen::_openNarrator(const NarratorRecord& narrator) { openNarrator(t
 
 void SanadScreen::redraw() {
   for (int i = 0; i < 2; ++i) segments_[i]->setChecked(mode_ == i);
-  modes_->setCurrentIndex(mode_);
+  modes_->setCurrentWidget(mode_ == 1 ? static_cast<QWidget*>(explorer()) : modes_->widget(0));
   for (int i = 0; i < tierChips_.size(); ++i) tierChips_[i]->setChecked(tierOf(kTierChoices[i]) == tierFilter_);
   count_->setText(QStringLiteral("اضغط على أي صف لعرض بيانات الراوي الكاملة وأحاديثه (%1)").arg(narrators_.size()));
 }

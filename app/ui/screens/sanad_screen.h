@@ -40,7 +40,8 @@ class SanadScreen : public QWidget {
   QLabel* countLabel() const { return count_; }
   QTableView* table() const { return table_; }
   NarratorTableModel* tableModel() const { return model_; }
-  SanadTreeExplorer* explorer() const { return explorer_; }
+  // Built, on Bukhari's first hadith, when first asked for or shown.
+  SanadTreeExplorer* explorer();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,5 +72,5 @@ class SanadScreen : public QWidget {
   QLabel* count_;
   QTableView* table_;
   NarratorTableModel* model_;
-  SanadTreeExplorer* explorer_;
+  SanadTreeExplorer* explorer_ = nullptr;
 };

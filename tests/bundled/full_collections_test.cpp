@@ -64,7 +64,9 @@ TEST_F(BundledDatabase, KnownHadithsHaveTheirTextAndChain) {
     const std::optional<HadithRecord> hadith = db_->getHadithByCollectionAndNumber(c.collection, c.number);
     ASSERT_TRUE(hadith);
     EXPECT_TRUE(textContains(hadith->matn_ar, c.matn)) << hadith->matn_ar.left(200).toStdString();
-    if (c.sanad) EXPECT_TRUE(textContains(hadith->sanad_ar.left(40), c.sanad)) << hadith->sanad_ar.toStdString();
+    if (c.sanad) {
+      EXPECT_TRUE(textContains(hadith->sanad_ar.left(40), c.sanad)) << hadith->sanad_ar.toStdString();
+    }
   }
   EXPECT_EQ(db_->getHadithByCollectionAndNumber(3, "1")->source_citation_ar, "متفق على صحته");
 }

@@ -104,7 +104,9 @@ TEST_F(OpenFromAssets, KeepsOnlyACopyOfTheSameLengthAndContentVersion) {
     const QStringList expected = c.copied ? QStringList{kFirstRunText, kOpeningText} : QStringList{kOpeningText};
     EXPECT_EQ(progress, expected);
     EXPECT_EQ(db->narratorSummary(1)->display_name_ar, c.copied ? "من الأصل" : "من النسخة السابقة");
-    if (c.copied) EXPECT_EQ(readAll(target()), readAll(assetPath()));
+    if (c.copied) {
+      EXPECT_EQ(readAll(target()), readAll(assetPath()));
+    }
   }
 }
 
@@ -166,7 +168,9 @@ TEST_F(OpenFromAssets, MissingOrUnreadableAssetFailsNamingItAndCreatesNoWorkingC
     SCOPED_TRACE(c.name);
     progress.clear();
     QFile::remove(assetPath());
-    if (c.linkTarget) ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkTarget), assetPath()));
+    if (c.linkTarget) {
+      ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkTarget), assetPath()));
+    }
     try {
       open();
       ADD_FAILURE() << "no error";

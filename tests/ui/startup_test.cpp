@@ -283,6 +283,8 @@ TEST(StartupTest, TheToolkitsOwnControlsSpeakArabic) {
   QLineEdit field;
   std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
   for (QAction* action : menu->actions()) {
-    if (!action->isSeparator()) EXPECT_TRUE(action->text().isRightToLeft()) << action->text().toStdString();
+    if (!action->isSeparator()) {
+      EXPECT_TRUE(action->text().isRightToLeft()) << action->text().toStdString();
+    }
   }
 }

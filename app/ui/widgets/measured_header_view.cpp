@@ -5,9 +5,8 @@
 
 MeasuredHeaderView::MeasuredHeaderView(Qt::Orientation orientation, QWidget* parent)
     : QHeaderView(orientation, parent) {
-  // New titles, or titles in a new order, are measured again.
+  // New titles are measured again.
   connect(this, &QHeaderView::sectionCountChanged, this, [this] { sizes_.clear(); });
-  connect(this, &QHeaderView::sectionMoved, this, [this] { sizes_.clear(); });
 }
 
 void MeasuredHeaderView::setModel(QAbstractItemModel* model) {
@@ -28,9 +27,7 @@ QSize MeasuredHeaderView::sectionSizeFromContents(int logicalIndex) const {
 void MeasuredHeaderView::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::LayoutDirectionChange:
+    case QEvent::StyleChange:  // a style sheet's padding
       sizes_.clear();
       break;
     default:

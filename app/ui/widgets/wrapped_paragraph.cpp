@@ -102,18 +102,27 @@ QList<qsizetype> wordEnds(const QString& text) {
   return ends;
 }
 
-// Where the leftmost glyph that advances the pen begins. Marks, which
-// advance nothing, sit over letters and are left out.
-qreal leftPen(const QList<QGlyphRun>& runs) {
-  qreal left = std::numeric_limits<qreal>::max();
+// Calls visit(font, glyph, position, advance) for each glyph that advances
+// the pen. Marks, which advance nothing, sit over letters and are passed over.
+template <typename Visit>
+void forEachAdvancingGlyph(const QList<QGlyphRun>& runs, Visit visit) {
   for (const QGlyphRun& run : runs) {
+    const QRawFont font = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(glyphs);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
     for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
-      if (advances[i].x() > 0) left = std::min(left, positions[i].x());
+      if (advances[i].x() > 0) visit(font, glyphs[i], positions[i], advances[i].x());
     }
   }
+}
+
+// Where the leftmost of these glyphs begins.
+qreal leftPen(const QList<QGlyphRun>& runs) {
+  qreal left = std::numeric_limits<qreal>::max();
+  forEachAdvancingGlyph(runs, [&left](const QRawFont&, quint32, QPointF position, qreal) {
+    left = std::min(left, position.x());
+  });
   return left;
 }
 
@@ -121,14 +130,9 @@ qreal leftPen(const QList<QGlyphRun>& runs) {
 // the whole pixels of the font engine's glyph metrics that QTextLayout uses.
 qreal overhang(const QList<QGlyphRun>& runs) {
   qreal reach = 0;
-  for (const QGlyphRun& run : runs) {
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QRawFont font = run.rawFont();
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
-    for (qsizetype i = 0; i < glyphs.size() && i < advances.size(); ++i) {
-      if (advances[i].x() > 0) reach = std::max(reach, font.boundingRect(glyphs[i]).right() - std::round(advances[i].x()));
-    }
-  }
+  forEachAdvancingGlyph(runs, [&reach](const QRawFont& font, quint32 glyph, QPointF, qreal advance) {
+    reach = std::max(reach, font.boundingRect(glyph).right() - std::round(advance));
+  });
   return reach;
 }
 
@@ -158,9 +162,10 @@ WrappedParagraph::WrappedParagraph(const QString& text, const QFont& font) : tex
       const qsizetype last = text.at(letters - 1).isLowSurrogate() ? letters - 2 : letters - 1;
       word.overhang = overhang(line.glyphRuns(int(last), int(letters - last)));
       word.right = before;
+      before = word.left;
       words_.append(std::move(word));
     }
-    before = std::min(before, leftPen(line.glyphRuns(int(start), int(end - start))));
+    if (end > letters) before = std::min(before, leftPen(line.glyphRuns(int(letters), int(end - letters))));
     start = end;
   }
   wraps_ = !words_.isEmpty();

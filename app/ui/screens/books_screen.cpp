@@ -37,9 +37,8 @@ class BookEmblem : public QWidget {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 12, 12);
     p.fillPath(path, c.primaryTint);
-    p.setFont(Icons::font(28));
     p.setPen(c.primary);
-    p.drawText(rect(), Qt::AlignCenter, Icons::text(IconGlyph::bookOpenOutline));
+    Icons::draw(p, rect(), IconGlyph::bookOpenOutline, 28);
   }
 };
 

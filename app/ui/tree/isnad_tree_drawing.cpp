@@ -255,9 +255,8 @@ void IsnadTreeDrawing::paintCardFace(QPainter& painter, const Card& card, const 
   painter.setPen(chipColors.text);
   card.tierLabel.draw(painter, QPointF(chipRect.left() + kChipPaddingX, chipRect.top() + tierInset_));
   if (marked) {
-    painter.setFont(Icons::font(kOpenIconSize));
     painter.setPen(UiTheme::withAlpha(palette.text, 0.6));
-    painter.drawText(QRectF(rowLeft, y, kOpenIconSize, kChipHeight), Qt::AlignCenter, Icons::text(IconGlyph::openInNew));
+    Icons::draw(painter, QRectF(rowLeft, y, kOpenIconSize, kChipHeight), IconGlyph::openInNew, kOpenIconSize);
   }
 }
 

@@ -68,10 +68,8 @@ void KitButton::paintEvent(QPaintEvent*) {
     // The icon leads: on the right in right-to-left.
     const int glyphX = rtl ? x + contentWidth - kGlyphSize : x;
     labelRect.moveLeft(rtl ? x : x + kGlyphSize + kGap);
-    p.setFont(Icons::font(kGlyphSize));
     p.setPen(fg);
-    p.drawText(QRect(glyphX, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), Qt::AlignCenter,
-               Icons::text(glyph_));
+    Icons::draw(p, QRect(glyphX, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), glyph_, kGlyphSize);
   }
   p.setFont(font);
   p.setPen(fg);

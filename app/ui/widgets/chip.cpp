@@ -73,10 +73,9 @@ void Chip::paintEvent(QPaintEvent*) {
   const bool showsGlyph = hasGlyph_ || selected;
   if (showsGlyph) {
     const int x = rtl ? content.right() - kGlyphSize + 1 : content.left();
-    p.setFont(Icons::font(kGlyphSize));
     p.setPen(c.primary);
-    p.drawText(QRect(x, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), Qt::AlignCenter,
-               Icons::text(selected ? IconGlyph::check : glyph_));
+    Icons::draw(p, QRect(x, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), selected ? IconGlyph::check : glyph_,
+                kGlyphSize);
     content = rtl ? content.adjusted(0, 0, -(kGlyphSize + kGap), 0) : content.adjusted(kGlyphSize + kGap, 0, 0, 0);
   }
   p.setPen(isEnabled() ? c.text : UiTheme::withAlpha(c.text, 0.38));

@@ -85,9 +85,8 @@ void IconButton::paintEvent(QPaintEvent*) {
   }
   QColor fg = color_.isValid() ? color_ : c.text;
   if (!isEnabled()) fg = UiTheme::withAlpha(fg, 0.38);
-  p.setFont(Icons::font(glyphSize_));
   p.setPen(fg);
-  p.drawText(rect(), Qt::AlignCenter, Icons::text(glyph_));
+  Icons::draw(p, rect(), glyph_, glyphSize_);
 
   if (badgeCount_ <= 0) return;
   const QRectF bubble = badgeRect();

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
+#include <QRectF>
+
+class QPainter;
 
 // Glyphs of the bundled Material Design Icons font, by what they show.
 // Where the font has no outlined variant, both forms use the same glyph.
@@ -69,4 +72,7 @@ class Icons {
   // The glyph as a one-character text, for painting with font(size).
   static QString text(IconGlyph glyph);
   static QFont font(int size);
+  // Paints the glyph at `size` in the painter's pen colour, centred in box as
+  // a text drawn there with AlignCenter would be, and clipped to it likewise.
+  static void draw(QPainter& painter, const QRectF& box, IconGlyph glyph, int size);
 };

@@ -84,9 +84,8 @@ void InfoPill::paintEvent(QPaintEvent*) {
   if (hasGlyph_) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int x = rtl ? content.right() - kGlyphSize + 1 : content.left();
-    p.setFont(Icons::font(kGlyphSize));
     p.setPen(foreground_.isValid() ? foreground_ : c.primary);
-    p.drawText(QRect(x, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), Qt::AlignCenter, Icons::text(glyph_));
+    Icons::draw(p, QRect(x, (height() - kGlyphSize) / 2, kGlyphSize, kGlyphSize), glyph_, kGlyphSize);
     content = rtl ? content.adjusted(0, 0, -(kGlyphSize + kGap), 0) : content.adjusted(kGlyphSize + kGap, 0, 0, 0);
   }
   p.setFont(UiTheme::font(textSize_, bold_));

@@ -99,9 +99,8 @@ void NavigationBar::paintEvent(QPaintEvent*) {
       p.setPen(QPen(c.primary, 1.5));
       p.drawPath(pill);
     }
-    p.setFont(Icons::font(kGlyphSize));
     p.setPen(fg);
-    p.drawText(glyphRect, Qt::AlignCenter, Icons::text(selected ? d.selectedIcon : d.icon));
+    Icons::draw(p, glyphRect, selected ? d.selectedIcon : d.icon, kGlyphSize);
     if (!labelRect.isNull()) {
       p.setFont(UiTheme::font(form_ == Form::bottomBar ? 14 : 16, selected));
       p.setPen(selected ? c.text : c.mutedText);

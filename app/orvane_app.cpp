@@ -15,7 +15,7 @@
 #include "core/preferences_store.h"
 #include "core/theme.h"
 #include "data/catalog_repository.h"
-#include "data/early_database_open.h"
+#include "data/early_startup_reads.h"
 #include "data/orvane_db.h"
 #include "ui/failure_messages.h"
 #include "ui/home_shell.h"
@@ -87,7 +87,7 @@ void OrvaneApp::_bootstrap() {
   setStatus(kLoadingSettings);
   // The database opens on a worker thread while this one shows the page and
   // loads the settings; the database step takes the result or its failure.
-  early_ = EarlyDatabaseOpen::start(paths_);
+  early_ = EarlyStartupReads::start(paths_);
   // The window may appear only after step 1: its text goes on screen first.
   startupPage_->afterFirstPaint([this] { loadSettingsStep(); });
 }
@@ -114,7 +114,6 @@ void OrvaneApp::openDatabaseStep() {
           if (self) self->setStatus(text);  // a text for a root that is gone is dropped
         },
         early_.get());
-    early_.reset();
   } catch (...) {
     early_.reset();
     if (self) fail(failureText(std::current_exception()), StartupPage::FailedStep::database);
@@ -133,8 +132,10 @@ void OrvaneApp::openDatabaseStep() {
 void OrvaneApp::loadCatalogStep() {
   std::unique_ptr<CatalogRepository> catalog;
   try {
-    catalog = CatalogRepository::load(*prefs_, paths_);
+    catalog = CatalogRepository::load(*prefs_, paths_, early_.get());
+    early_.reset();
   } catch (...) {
+    early_.reset();
     // Nothing will use the database opened for this attempt; a retry opens a new one.
     closeOpenedDatabase();
     return fail(failureText(std::current_exception()), StartupPage::FailedStep::catalog);

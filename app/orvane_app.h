@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/app_paths.h"
-#include "data/early_database_open.h"
+#include "data/early_startup_reads.h"
 #include "ui/startup_page.h"
 
 class AppSettings;
@@ -57,7 +57,7 @@ class OrvaneApp : public QWidget {
   AppPaths paths_;
   std::unique_ptr<AppSettings> _settings;
   std::shared_ptr<PreferencesStore> prefs_;
-  std::unique_ptr<EarlyDatabaseOpen> early_;  // this attempt's open on the worker thread, until taken
+  std::unique_ptr<EarlyStartupReads> early_;  // this attempt's reads on the worker thread, until taken
   std::unique_ptr<OrvaneDatabase> openedDatabase_;  // opened, waiting for the catalog
   std::unique_ptr<OrvaneDatabase> _database;
   std::unique_ptr<CatalogRepository> _catalogRepository;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/bounded_json.h"
+#include "data/early_startup_reads.h"
 
 namespace {
 
@@ -45,9 +46,17 @@ CatalogData packagedCatalog(const QString& path) {
 
 }  // namespace
 
-std::unique_ptr<CatalogRepository> CatalogRepository::load(const PreferencesStore& prefs, const AppPaths& paths) {
+std::unique_ptr<CatalogRepository> CatalogRepository::load(const PreferencesStore& prefs, const AppPaths& paths,
+                                                           EarlyStartupReads* early) {
   if (std::optional<CatalogData> cached = catalogFromCache(prefs)) {
     return std::make_unique<CatalogRepository>(std::move(*cached));
   }
+  if (early) {
+    if (std::unique_ptr<CatalogRepository> packaged = early->takePackagedCatalog()) return packaged;
+  }
+  return loadPackaged(paths);
+}
+
+std::unique_ptr<CatalogRepository> CatalogRepository::loadPackaged(const AppPaths& paths) {
   return std::make_unique<CatalogRepository>(packagedCatalog(QDir(paths.assetsDir).filePath(kPackagedCatalog)));
 }

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "data/early_database_open.h"
+#include "data/early_startup_reads.h"
 #include "data/orvane_sql.h"
 #include "data/working_copy.h"
 
@@ -39,7 +39,7 @@ OrvaneDatabase::OrvaneDatabase(std::unique_ptr<SqliteConnection> connection)
 OrvaneDatabase::~OrvaneDatabase() = default;
 
 std::unique_ptr<OrvaneDatabase> OrvaneDatabase::openFromAssets(
-    const AppPaths& paths, const std::function<void(const QString&)>& onProgress, EarlyDatabaseOpen* early) {
+    const AppPaths& paths, const std::function<void(const QString&)>& onProgress, EarlyStartupReads* early) {
   const auto report = [&](const QString& text) {
     if (onProgress) onProgress(text);
   };

@@ -13,7 +13,7 @@
 #include "data/repairing_connection.h"
 #include "data/sqlite_db.h"
 
-class EarlyDatabaseOpen;
+class EarlyStartupReads;
 
 // The app's one read-only database handle with the narrator summary cache.
 // Query errors propagate as SqliteError (the library's message) or
@@ -36,7 +36,7 @@ class OrvaneDatabase {
   // first open are the ones that object ran ahead on its worker thread.
   static std::unique_ptr<OrvaneDatabase> openFromAssets(
       const AppPaths& paths, const std::function<void(const QString&)>& onProgress,
-      EarlyDatabaseOpen* early = nullptr);
+      EarlyStartupReads* early = nullptr);
   // The files openFromAssets works on.
   static QString workingCopyPath(const AppPaths& paths);
   static QString assetPath(const AppPaths& paths);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "catalog/printers.h"
+#include "data/early_startup_reads.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ class CatalogRepositoryTest : public ::testing::Test {
     file.write(bytes);
   }
 
-  QStringList loadedTitles() {
-    const auto repository = CatalogRepository::load(*prefs, paths);
+  QStringList loadedTitles(EarlyStartupReads* early = nullptr) {
+    const auto repository = CatalogRepository::load(*prefs, paths, early);
     QStringList titles;
     for (const CatalogBook& book : repository->data().books) titles.append(book.title_ar);
     return titles;
@@ -102,6 +103,31 @@ TEST_F(CatalogRepositoryTest, BadPackagedCatalogFailsNamingTheFile) {
       EXPECT_NE(message.find(packagedPath().toStdString()), std::string::npos) << message;
       EXPECT_NE(message.find(c.detail), std::string::npos) << message;
     }
+  }
+}
+
+// At start-up the packaged catalog is read ahead on a worker; what the app
+// gets must be what it would get from the file at that step.
+TEST_F(CatalogRepositoryTest, APackagedCatalogReadAheadIsWhatTheFileWouldGive) {
+  writePackaged(kPackaged);
+  {
+    const auto early = EarlyStartupReads::start(paths);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(loadedTitles(early.get()), (QStringList{QStringLiteral("صحيح البخاري"), QStringLiteral("الموطأ")}));
+  }
+  {
+    const auto early = EarlyStartupReads::start(paths);
+    prefs->setString(kCacheKey, QStringLiteral(R"({"books": [{"title_ar": "رياض الصالحين"}]})"));
+    EXPECT_EQ(loadedTitles(early.get()), QStringList{QStringLiteral("رياض الصالحين")});  // a valid cache still wins
+  }
+  prefs->setString(kCacheKey, QString());
+  writePackaged("broken");
+  const auto early = EarlyStartupReads::start(paths);
+  try {
+    loadedTitles(early.get());
+    ADD_FAILURE() << "loaded";
+  } catch (const CatalogLoadError& error) {
+    EXPECT_NE(std::string(error.what()).find(packagedPath().toStdString()), std::string::npos) << error.what();
   }
 }
 

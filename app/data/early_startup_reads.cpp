@@ -1,4 +1,4 @@
-#include "data/early_database_open.h"
+#include "data/early_startup_reads.h"
 
 #include <sqlite3.h>
 
@@ -10,26 +10,27 @@
 #include <unistd.h>
 #endif
 
+#include "data/catalog_repository.h"
 #include "data/orvane_db.h"
 #include "data/working_copy.h"
 
-std::unique_ptr<EarlyDatabaseOpen> EarlyDatabaseOpen::start(const AppPaths& paths) {
+std::unique_ptr<EarlyStartupReads> EarlyStartupReads::start(const AppPaths& paths) {
   // A connection opened on one thread and used on another needs a library
   // built thread-safe (Debian's is; the open flags ask for no other mode).
   if (sqlite3_threadsafe() == 0) return nullptr;
-  std::unique_ptr<EarlyDatabaseOpen> early(new EarlyDatabaseOpen(paths));
+  std::unique_ptr<EarlyStartupReads> early(new EarlyStartupReads(paths));
   early->worker_ = std::thread([raw = early.get()] { raw->run(); });
   return early;
 }
 
-EarlyDatabaseOpen::EarlyDatabaseOpen(const AppPaths& paths) : paths_(paths) {}
+EarlyStartupReads::EarlyStartupReads(const AppPaths& paths) : paths_(paths) {}
 
-EarlyDatabaseOpen::~EarlyDatabaseOpen() {
+EarlyStartupReads::~EarlyStartupReads() {
   if (worker_.joinable()) worker_.join();
   if (database_) database_->dispose();
 }
 
-void EarlyDatabaseOpen::run() {
+void EarlyStartupReads::run() {
 #ifdef Q_OS_LINUX
   // Behind the UI thread and the window system for a processor: they draw the
   // first picture meanwhile, and the database is needed only after it.
@@ -66,23 +67,48 @@ void EarlyDatabaseOpen::run() {
     finished_ = true;
   }
   changed_.notify_all();
+  readPackagedCatalog();
 }
 
-bool EarlyDatabaseOpen::copyIsCurrent() {
+void EarlyStartupReads::readPackagedCatalog() {
+  std::unique_ptr<CatalogRepository> catalog;
+  std::exception_ptr failure;
+  try {
+    catalog = CatalogRepository::loadPackaged(paths_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    catalog_ = std::move(catalog);
+    catalogFailure_ = failure;
+    catalogRead_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool EarlyStartupReads::copyIsCurrent() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return checked_; });
   if (checkFailure_) std::rethrow_exception(checkFailure_);
   return current_;
 }
 
-std::unique_ptr<OrvaneDatabase> EarlyDatabaseOpen::takeDatabase() {
+std::unique_ptr<OrvaneDatabase> EarlyStartupReads::takeDatabase() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return finished_; });
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   return std::move(database_);
 }
 
-bool EarlyDatabaseOpen::resultWaiting(std::chrono::milliseconds patience) {
+std::unique_ptr<CatalogRepository> EarlyStartupReads::takePackagedCatalog() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return catalogRead_; });
+  if (catalogFailure_) std::rethrow_exception(std::exchange(catalogFailure_, nullptr));
+  return std::move(catalog_);
+}
+
+bool EarlyStartupReads::resultWaiting(std::chrono::milliseconds patience) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, patience, [this] { return finished_; });
   // Until taken, an open that ran holds either the database or its failure.

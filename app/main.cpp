@@ -56,7 +56,9 @@ extern "C" __attribute__((visibility("default"))) QWidget* velmora_app_main(
                                                                  : QDir::currentPath();
     AppPaths paths = AppPaths::standard(programDir);
     if (services && services->version >= 2 && services->assetsDir) paths.assetsDir = QString::fromUtf8(services->assetsDir);
-    registerBundledFonts(QDir(paths.assetsDir).filePath(QStringLiteral("fonts")));
+    if (!services || services->version < 3 || services->bundledFontsRegistered == 0) {
+      registerBundledFonts(QDir(paths.assetsDir).filePath(QStringLiteral("fonts")));
+    }
     auto* root = new OrvaneApp(paths);
     if (const QString dir = screenshotDir(argumentList(argc, argv)); !dir.isEmpty()) runTourWhenReady(root, dir);
     return root;

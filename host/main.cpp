@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QLibrary>
 #include <cstdio>
 #include <memory>
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
   if (wantsScreenshots(args) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  platformApplicationStarted();
+  const QString programDir = QCoreApplication::applicationDirPath();
+  const AppLayout layout = findAppLayout(programDir);
+  platformApplicationStarted(QDir(layout.assetsDir).filePath(QStringLiteral("fonts")));
   // Whatever way main ends, the start-up work is awaited before the application goes.
   struct AwaitStartWorkOnExit {
     ~AwaitStartWorkOnExit() { platformAwaitStartWork(); }
@@ -45,8 +48,6 @@ int main(int argc, char** argv) {
   // The window system copies every size into the window's icon property at start-up.
   QApplication::setWindowIcon(velmoraAppIcon());
 
-  const QString programDir = QCoreApplication::applicationDirPath();
-  const AppLayout layout = findAppLayout(programDir);
   // "app" becomes libapp.so here and app.dll on Windows.
   QLibrary library(layout.library);
   if (!library.load()) return failStart(QStringLiteral("cannot load the app library: ") + library.errorString());
@@ -57,13 +58,14 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args) entryArgs.push_back(arg.c_str());
   const QByteArray programDirUtf8 = programDir.toUtf8();
   const QByteArray assetsDirUtf8 = layout.assetsDir.toUtf8();
-  const VelmoraHostServices services{2, programDirUtf8.constData(), assetsDirUtf8.constData()};
   int exitCode = 0;
   {
     HostWindow window;
     // Its surface is readied while the app builds its first page.
     if (!wantsScreenshots(args)) window.prepareSurface();
     platformAwaitStartWork();
+    const VelmoraHostServices services{3, programDirUtf8.constData(), assetsDirUtf8.constData(),
+                                       platformBundledFontsRegistered()};
     QWidget* root = entry(int(entryArgs.size()), entryArgs.data(), &services);
     if (!root) return failStart(QStringLiteral("the app returned no view"));
     window.setRoot(root);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@ class QWidget;
 
 // Before the QApplication exists, on the thread that will make it.
 void platformStart();
-// Once the QApplication exists: what needs it may go on beside the main thread.
-void platformApplicationStarted();
+// Once the QApplication exists: what needs it may go on beside the main thread,
+// the registration of the fonts in bundledFontsDir with the application among it.
+void platformApplicationStarted(const QString& bundledFontsDir);
 // Before the app's first text is measured, and before the QApplication goes:
 // waits for whatever platformStart() began beside the main thread.
 void platformAwaitStartWork();
+// Once that is awaited: how many bundled fonts were registered beside the
+// main thread. None: the app registers them itself.
+int platformBundledFontsRegistered();
 // Once the placed window has its native window, well before it is shown: makes
 // its drawing surface and readies it beside the main thread instead of a page
 // at a time while the first picture is drawn.

@@ -8,7 +8,6 @@
 
 #include <QBackingStore>
 #include <QDBusConnection>
-#include <QFontDatabase>
 #include <QImage>
 #include <QThread>
 #include <QWidget>
@@ -19,23 +18,32 @@
 #include <thread>
 
 #include "host_logic.h"
+#include "ui/app_fonts.h"
 
 namespace {
 
 // Reading the font configuration (tens of XML files), then the list of the
-// system's fonts, are the largest steps before the first text can be
-// measured, and nothing before that needs them: they run beside the toolkit's
-// start-up and the loading of the app instead of before the first text.
+// system's fonts, then registering the bundled fonts, are the largest steps
+// before the first text can be measured, and nothing before that needs them:
+// they run beside the toolkit's start-up and the loading of the app instead
+// of before the first text.
 class FontWarmUp {
  public:
   void start() {
     thread_ = std::thread([this] { run(); });
   }
-  void applicationStarted() { advance(Stage::applicationStarted); }
+  void applicationStarted(const QString& bundledFontsDir) {
+    {
+      const std::lock_guard lock(mutex_);
+      bundledFontsDir_ = bundledFontsDir;
+    }
+    advance(Stage::applicationStarted);
+  }
   void await() {
-    advance(Stage::abandoned);  // no application by now: the font list is left to the app
+    advance(Stage::abandoned);  // no application by now: the fonts are left to the app
     if (thread_.joinable()) thread_.join();
   }
+  int bundledFontsRegistered() const { return registered_; }  // once awaited
   ~FontWarmUp() { await(); }  // a start that fails early still ends cleanly
 
  private:
@@ -46,9 +54,10 @@ class FontWarmUp {
     std::unique_lock lock(mutex_);
     advanced_.wait(lock, [this] { return stage_ != Stage::waiting; });
     if (stage_ != Stage::applicationStarted) return;
+    const QString fontsDir = bundledFontsDir_;
     lock.unlock();
     // The font database needs the application; its functions are thread-safe.
-    (void)QFontDatabase::families();
+    if (!fontsDir.isEmpty()) registered_ = registerBundledFonts(fontsDir);
   }
 
   void advance(Stage stage) {
@@ -64,6 +73,8 @@ class FontWarmUp {
   std::mutex mutex_;
   std::condition_variable advanced_;
   Stage stage_ = Stage::waiting;
+  QString bundledFontsDir_;
+  int registered_ = 0;
 } fontWarmUp;
 
 // Connects to the desktop's message bus. The accessibility bridge needs the
@@ -138,12 +149,14 @@ void platformStart() {
   fontWarmUp.start();
 }
 
-void platformApplicationStarted() { fontWarmUp.applicationStarted(); }
+void platformApplicationStarted(const QString& bundledFontsDir) { fontWarmUp.applicationStarted(bundledFontsDir); }
 
 void platformAwaitStartWork() {
   fontWarmUp.await();
   sessionBusWarmUp.await();
 }
+
+int platformBundledFontsRegistered() { return fontWarmUp.bundledFontsRegistered(); }
 
 void platformFinish() {}
 

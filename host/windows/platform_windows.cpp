@@ -59,9 +59,11 @@ void platformStart() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
-void platformApplicationStarted() {}
+void platformApplicationStarted(const QString&) {}
 
 void platformAwaitStartWork() {}
+
+int platformBundledFontsRegistered() { return 0; }
 
 void platformFinish() { CoUninitialize(); }
 

@@ -1,10 +1,12 @@
 #include <QBackingStore>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "host_window.h"
+#include "platform.h"
 
 namespace {
 
@@ -30,4 +32,17 @@ TEST(HostWindowTest, TheSurfacePreparedBeforeThePageIsTheOneItsFirstPaintDrawsIn
 
   EXPECT_EQ(store->size(), window.size());
   EXPECT_EQ(surfaceBits(window), prepared);
+}
+
+// The app registers the bundled fonts itself unless the host says it has:
+// the count the host reports must be what it registered, and done by the time
+// the start-up work is awaited.
+TEST(HostPlatformTest, TheBundledFontsAreRegisteredBesideTheMainThreadAndCounted) {
+  const QDir fonts(qEnvironmentVariable("VELMORA_BUNDLE_DIR") + QStringLiteral("/data/assets/fonts"));
+  if (!fonts.exists()) GTEST_SKIP() << "no built bundle";
+  platformStart();
+  platformApplicationStarted(fonts.path());
+  platformAwaitStartWork();
+  EXPECT_EQ(platformBundledFontsRegistered(), fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files).size());
+  EXPECT_GT(platformBundledFontsRegistered(), 0);
 }

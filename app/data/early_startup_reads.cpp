@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QtGlobal>
+#include <type_traits>
 #include <utility>
 
 #ifdef Q_OS_LINUX
@@ -30,6 +31,20 @@ EarlyStartupReads::~EarlyStartupReads() {
   if (database_) database_->dispose();
 }
 
+namespace {
+
+// A read's result, or its failure: nothing may escape the worker thread.
+template <typename Read>
+std::pair<std::invoke_result_t<Read>, std::exception_ptr> attempt(Read read) {
+  try {
+    return {read(), nullptr};
+  } catch (...) {
+    return {std::invoke_result_t<Read>{}, std::current_exception()};
+  }
+}
+
+}  // namespace
+
 void EarlyStartupReads::run() {
 #ifdef Q_OS_LINUX
   // Behind the UI thread and the window system for a processor: they draw the
@@ -37,52 +52,31 @@ void EarlyStartupReads::run() {
   setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
   const QString target = OrvaneDatabase::workingCopyPath(paths_);
-  bool current = false;
-  std::exception_ptr checkFailure;
-  try {
-    current = workingCopyIsCurrent(target, OrvaneDatabase::assetPath(paths_));
-  } catch (...) {
-    checkFailure = std::current_exception();  // nothing may escape this thread
-  }
-  {
-    std::lock_guard lock(mutex_);
+  auto [current, checkFailure] = attempt([&] { return workingCopyIsCurrent(target, OrvaneDatabase::assetPath(paths_)); });
+  publish([&] {
     checked_ = true;
     current_ = current;
     checkFailure_ = checkFailure;
-  }
-  changed_.notify_all();
-  std::unique_ptr<OrvaneDatabase> database;
-  std::exception_ptr failure;
-  if (current) {
-    try {
-      database = OrvaneDatabase::openAtPath(target);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }
-  {
-    std::lock_guard lock(mutex_);
+  });
+  auto [database, failure] = attempt([&] { return current ? OrvaneDatabase::openAtPath(target) : nullptr; });
+  publish([&] {
     database_ = std::move(database);
     failure_ = failure;
     finished_ = true;
-  }
-  changed_.notify_all();
-  readPackagedCatalog();
+  });
+  auto [catalog, catalogFailure] = attempt([&] { return CatalogRepository::loadPackaged(paths_); });
+  publish([&] {
+    catalog_ = std::move(catalog);
+    catalogFailure_ = catalogFailure;
+    catalogRead_ = true;
+  });
 }
 
-void EarlyStartupReads::readPackagedCatalog() {
-  std::unique_ptr<CatalogRepository> catalog;
-  std::exception_ptr failure;
-  try {
-    catalog = CatalogRepository::loadPackaged(paths_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+template <typename Store>
+void EarlyStartupReads::publish(Store store) {
   {
     std::lock_guard lock(mutex_);
-    catalog_ = std::move(catalog);
-    catalogFailure_ = failure;
-    catalogRead_ = true;
+    store();
   }
   changed_.notify_all();
 }

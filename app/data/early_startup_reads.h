@@ -46,7 +46,9 @@ class EarlyStartupReads {
  private:
   explicit EarlyStartupReads(const AppPaths& paths);
   void run();
-  void readPackagedCatalog();
+  // Stores a result under the lock and wakes whoever waits for it.
+  template <typename Store>
+  void publish(Store store);
 
   AppPaths paths_;
   std::mutex mutex_;
